@@ -1,0 +1,58 @@
+#pragma once
+// Where keys come from and where the screen goes: the terminal in the program,
+// a key script in tests.
+#include <deque>
+#include <exception>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace console {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Presents the screen, then waits for and returns one key byte (0..255).
+  virtual int readByte(const Screen& screen) = 0;
+  // The text mode changed (25 or 50 rows).
+  virtual void modeChanged(int /*rows*/) {}
+};
+
+// Installs the backend used by every key read; nullptr restores the default,
+// which has no keys (each read throws ScriptEnded).
+void setBackend(Backend* backend);
+Backend& backend();
+
+// Thrown when a script runs out of keys, so a test can never hang.
+struct ScriptEnded : std::exception {
+  const char* what() const noexcept override { return "key script ended"; }
+};
+
+// Test backend: keys come from a queue; nothing is presented.
+class ScriptedBackend : public Backend {
+ public:
+  ScriptedBackend& keys(std::string_view bytes);  // ordinary keys, one byte each
+  ScriptedBackend& key(int byte);
+  ScriptedBackend& ext(int scanCode);             // an extended key: 0 then the scan code
+  size_t pending() const { return queue_.size(); }
+  size_t reads() const { return reads_; }
+  int readByte(const Screen& screen) override;
+
+ private:
+  std::deque<int> queue_;
+  size_t reads_ = 0;
+};
+
+// Installs a ScriptedBackend for the lifetime of the object (tests).
+class ScopedScript {
+ public:
+  ScopedScript() { setBackend(&script_); }
+  ~ScopedScript() { setBackend(nullptr); }
+  ScriptedBackend& operator*() { return script_; }
+  ScriptedBackend* operator->() { return &script_; }
+
+ private:
+  ScriptedBackend script_;
+};
+
+}  // namespace console

@@ -1,0 +1,30 @@
+#pragma once
+// Console primitives and messages: colour, cursor, screen mode, centred text, the two
+// message rows, yes/no questions and the line writer shared by the screen and list output.
+#include <cstdint>
+#include <cstdio>
+
+extern int16_t SCREENLINES;      // list rows: 21 (25-row screen) or 46 (50-row screen)
+extern uint8_t OLDFRONT;         // foreground last set with SETCOLOR
+extern uint8_t OLDBACK;          // background last set with SETCOLOR
+extern FILE* PRINTTERI;          // list output stream, or null for the screen
+extern const char SPACE[78];     // 77 blanks
+extern char VARAUS[100];         // text buffer shared by the schedule screen and the trade question
+
+void CLEARSCREEN(int16_t mode);  // -1: by SCREENLINES, 0: 25 rows, 1: 50 rows
+void SETPOSITION(int16_t column, int16_t row);
+void SETCOLOR(int16_t foreground, int16_t background);
+void CURSORON();
+void CURSOROFF();
+void CENTER(const char* text);
+void MESSAGE(const char* text);
+void WAITKEY();
+int16_t WAITMESSAGE(const char* text);  // 1 when the key was Esc
+int16_t ASK(const char* text);          // 1 when the key was y or Y
+void PPRINT(const char* text);
+
+// One key byte, waiting (extended keys arrive as 0, then the scan code).
+int GETKEY();
+// Formatted output at the cursor in the current colour (clipped at column 80).
+void CPUTS(const char* text);
+void CPRINTF(const char* format, ...) __attribute__((format(printf, 1, 2)));

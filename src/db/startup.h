@@ -1,0 +1,21 @@
+#pragma once
+// Start-up: loading the game's files into table images, the data variant, the save sets.
+#include <cstdint>
+#include <string>
+
+// Reads one file into a new table image. With optional = 0 a failure ends the program
+// with its one-line message and exit status 1; with optional != 0 it returns null silently.
+uint8_t* LOAD(const char* name, int16_t optional);
+
+// LOAD without ending the program: null and the message (e.g. "Couldn't open 'key.db'")
+// in *error when the file cannot be opened, read whole, or is too large.
+uint8_t* LOADTABLE(const char* name, std::string* error);
+
+// Loads every file of the current folder and prepares the run (steps 1 to 12 of start-up).
+// Returns 0 when ready, otherwise the exit status, with the message in *error.
+int STARTUP(std::string* error);
+
+// The program: start-up, the main loop given, the credit text. Returns the exit status.
+int MAIN(void (*eventLoop)());
+
+extern const char AUTHOR[];  // credit text printed at the end

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// Exchanges two players (key.db offsets) wherever they stand in the rosters, after asking.
+void TRADEPLAYER(uint16_t first, uint16_t second);

@@ -1,0 +1,9 @@
+// rinktool: the viewer and editor of a hockey simulation's database files.
+#include "browser/event.h"
+#include "console/terminal.h"
+#include "db/startup.h"
+
+int main() {
+  console::TerminalSession terminal;  // restores the terminal on every way out
+  return MAIN(EVENT);
+}
