@@ -16,6 +16,8 @@ class Backend {
   virtual int readByte(const Screen& screen) = 0;
   // The text mode changed (25 or 50 rows).
   virtual void modeChanged(int /*rows*/) {}
+  // The program is ending: give the terminal back (idempotent).
+  virtual void shutdown() {}
 };
 
 // Installs the backend used by every key read; nullptr restores the default,

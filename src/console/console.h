@@ -25,6 +25,8 @@ void PPRINT(const char* text);
 
 // One key byte, waiting (extended keys arrive as 0, then the scan code).
 int GETKEY();
+// Gives the terminal back before the program prints its last words and ends.
+void ENDSCREEN();
 // Formatted output at the cursor in the current colour (clipped at column 80).
 void CPUTS(const char* text);
 void CPRINTF(const char* format, ...) __attribute__((format(printf, 1, 2)));
