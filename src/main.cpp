@@ -2,8 +2,9 @@
 #include "browser/event.h"
 #include "console/terminal.h"
 #include "db/startup.h"
+#include "stats/lists.h"
 
 int main() {
   console::TerminalSession terminal;  // restores the terminal on every way out
-  return MAIN(EVENT);
+  return MAIN(PREPARELISTS, EVENT);
 }

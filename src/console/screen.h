@@ -36,6 +36,11 @@ class Screen {
   void showCursor(bool shown) { cursorShown_ = shown; }
   bool cursorShown() const { return cursorShown_; }
 
+  // The row a terminal smaller than the screen must keep in view (the list's cursor line);
+  // 0: the cursor's row.
+  void setFocusRow(int row) { focusRow_ = row; }
+  int focusRow() const { return focusRow_ ? focusRow_ : curRow_; }
+
   void setAttr(uint8_t attr) { attr_ = attr; }
   uint8_t attr() const { return attr_; }
 
@@ -61,6 +66,7 @@ class Screen {
   int rows_ = 25;
   int curCol_ = 1, curRow_ = 1;
   bool cursorShown_ = false;
+  int focusRow_ = 0;
   uint8_t attr_ = DEFAULTATTR;
   uint64_t generation_ = 0;
 };

@@ -11,11 +11,13 @@ uint8_t* LOAD(const char* name, int16_t optional);
 // in *error when the file cannot be opened, read whole, or is too large.
 uint8_t* LOADTABLE(const char* name, std::string* error);
 
-// Loads every file of the current folder and prepares the run (steps 1 to 12 of start-up).
-// Returns 0 when ready, otherwise the exit status, with the message in *error.
+// Loads every game file of the current folder, sets MAXTEAMS, YEAR, QRXTYPE and SAVETABLE,
+// and runs the consistency pass. Returns 0 when ready, otherwise the exit status (1, or 20
+// when teams.db cannot be opened a second time) with the one-line message in *error.
 int STARTUP(std::string* error);
 
-// The program: start-up, the main loop given, the credit text. Returns the exit status.
-int MAIN(void (*eventLoop)());
+// The program: STARTUP, then prepareLists (the start-up list settings and the team list,
+// which live above this layer), the main loop, and the credit text. Returns the exit status.
+int MAIN(void (*prepareLists)(), void (*eventLoop)());
 
 extern const char AUTHOR[];  // credit text printed at the end

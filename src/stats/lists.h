@@ -19,6 +19,8 @@ extern LISTENTRY TEAMITABLE[TEAMITABLESIZE];
 extern int16_t TEAMLISTLINES;
 
 void MAKETEAMLIST();
+// The start-up list settings: SORTTYPE 3, SORTMODE 1, the team list, TEAM its first team.
+void PREPARELISTS();
 void MAKEPLAYERLIST(int16_t bothKinds);
 
 int SORTFUNC1(const LISTENTRY* a, const LISTENTRY* b);  // player names
