@@ -24,3 +24,36 @@ demo: all
 
 clean:
 	rm -rf $(BUILD)
+
+# Installing: a release tree without sanitizers or tests, installed under PREFIX, staged
+# under DESTDIR when that is set: make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]
+BUILD_RELEASE ?= build-release
+PREFIX        ?= /usr/local
+DESTDIR       ?=
+CPACK         ?= cpack
+
+define build_release
+	$(CMAKE) -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=Release \
+	  -DRINKTOOL_SANITIZE=OFF -DRINKTOOL_TESTS=OFF -DRINKTOOL_FUZZ=OFF
+	$(CMAKE) --build $(BUILD_RELEASE) -j $(JOBS)
+endef
+
+.PHONY: install uninstall package
+
+install:
+	$(build_release)
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD_RELEASE) --prefix "$(PREFIX)" --strip
+
+# Removes what the last install from $(BUILD_RELEASE) put in place: the files its manifest
+# names (under PREFIX as it was then), staged under DESTDIR when that is given again.
+uninstall:
+	@test -f $(BUILD_RELEASE)/install_manifest.txt || \
+	  { echo "uninstall: no $(BUILD_RELEASE)/install_manifest.txt: nothing was installed from this tree" >&2; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do rm -fv -- "$(DESTDIR)$$f"; done < $(BUILD_RELEASE)/install_manifest.txt
+
+# The Debian package, built from the release tree; prints the path of the .deb.
+package:
+	$(build_release)
+	rm -rf $(BUILD_RELEASE)/packages
+	cd $(BUILD_RELEASE) && $(CPACK) -G DEB -B "$$PWD/packages"
+	@ls -1 "$(abspath $(BUILD_RELEASE))"/packages/*.deb

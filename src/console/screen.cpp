@@ -9,6 +9,7 @@ void Screen::reset(int rows) {
   for (auto& row : cells_) std::fill(std::begin(row), std::end(row), Cell{});
   curCol_ = curRow_ = 1;
   cursorShown_ = false;
+  focusRow_ = 0;
   ++generation_;
 }
 

@@ -10,3 +10,10 @@ std::optional<std::string> FINDFILE(const std::string& name);
 
 // The name to open for name: the existing match, or name itself.
 std::string GAMEFILENAME(const std::string& name);
+
+// Names found at start-up, so that saving writes back to the file that was read even if
+// the folder changes meanwhile. NOTEFILENAME records the match of name; SAVEFILENAME
+// gives the recorded match, or GAMEFILENAME(name) for a name not recorded.
+void NOTEFILENAME(const std::string& name, const std::string& found);
+std::string SAVEFILENAME(const std::string& name);
+void FORGETFILENAMES();

@@ -1,5 +1,7 @@
 #include "db/tables.h"
 
+#include "db/files.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -53,4 +55,5 @@ void RELEASETABLES() {
   TEAMTABLE = CARTEAMTABLE = OLDSEASONTABLE = OLDTEAMTABLE = nullptr;
   MAXTEAMS = YEAR = QRXTYPE = MODIFIED = 0;
   std::memset(SAVETABLE, 0, sizeof SAVETABLE);
+  FORGETFILENAMES();
 }

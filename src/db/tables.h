@@ -39,6 +39,6 @@ uint8_t* NEWTABLE(const uint8_t* bytes, size_t length);
 inline uint8_t* NEWTABLE(const std::vector<uint8_t>& bytes) {
   return NEWTABLE(bytes.data(), bytes.size());
 }
-// Frees every table image and resets the tables, counts and flags above to their
-// start-up values.
+// Frees every table image and resets the tables, counts and flags above (and the file
+// names found at start-up) to their start-up values.
 void RELEASETABLES();

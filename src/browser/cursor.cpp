@@ -1,0 +1,93 @@
+#include "browser/cursor.h"
+
+#include <algorithm>
+
+#include "browser/event.h"
+#include "console/console.h"
+#include "stats/columns.h"
+#include "stats/lists.h"
+#include "stats/state.h"
+
+void CURSOREND() {
+  PLAYERFIRSTLINE = static_cast<int16_t>(std::max(0, PLAYERLISTLINES - SCREENLINES));
+  int cursor = PLAYERLISTLINES - PLAYERFIRSTLINE - 1;
+  PLAYERCURSORY = static_cast<int16_t>(std::clamp(cursor, 0, SCREENLINES - 1));
+}
+
+void CHECKCURSOREND() {
+  if (PLAYERFIRSTLINE + SCREENLINES <= PLAYERLISTLINES) return;
+  int first = std::max(0, PLAYERLISTLINES - SCREENLINES);
+  PLAYERCURSORY = static_cast<int16_t>(PLAYERCURSORY + PLAYERFIRSTLINE - first);
+  PLAYERFIRSTLINE = static_cast<int16_t>(first);
+}
+
+void CURSORHOME() { PLAYERFIRSTLINE = PLAYERCURSORY = 0; }
+
+bool CURSORUP() {
+  if (--PLAYERCURSORY >= 0) return false;
+  if (PLAYERFIRSTLINE == 0) {
+    CURSOREND();  // wraps to the last entry
+  } else if (PLAYERFIRSTLINE > SCREENLINES - 1) {
+    PLAYERFIRSTLINE = static_cast<int16_t>(PLAYERFIRSTLINE - (SCREENLINES - 1));
+    PLAYERCURSORY = static_cast<int16_t>(SCREENLINES - 1);
+  } else {
+    PLAYERCURSORY = PLAYERFIRSTLINE;
+    PLAYERFIRSTLINE = 0;
+  }
+  return true;
+}
+
+bool CURSORDOWN() {
+  ++PLAYERCURSORY;
+  if (PLAYERCURSORY < SCREENLINES) {
+    if (PLAYERFIRSTLINE + PLAYERCURSORY < PLAYERLISTLINES) return false;
+    PLAYERCURSORY = PLAYERFIRSTLINE = 0;  // past the last entry: wrap to the first
+  } else {
+    // The cursor was on the last row: the page goes forward, the cursor stays on its entry.
+    PLAYERFIRSTLINE = static_cast<int16_t>(PLAYERFIRSTLINE + SCREENLINES - 1);
+    PLAYERCURSORY = 0;
+    if (PLAYERFIRSTLINE >= PLAYERLISTLINES - 1) PLAYERFIRSTLINE = 0;
+  }
+  CHECKCURSOREND();
+  return true;
+}
+
+bool PAGEUP() {
+  if (PLAYERFIRSTLINE != 0)
+    PLAYERFIRSTLINE = static_cast<int16_t>(PLAYERFIRSTLINE - (SCREENLINES - 1));
+  else
+    PLAYERCURSORY = 0;
+  if (PLAYERFIRSTLINE < 0) PLAYERFIRSTLINE = PLAYERCURSORY = 0;
+  return true;
+}
+
+bool PAGEDOWN() {
+  PLAYERFIRSTLINE = static_cast<int16_t>(PLAYERFIRSTLINE + SCREENLINES - 1);
+  if (PLAYERFIRSTLINE >= PLAYERLISTLINES - SCREENLINES) CURSOREND();
+  CHECKCURSOREND();
+  return true;
+}
+
+static bool selectable(int column) {
+  const SORTCOLUMN& d = SORTTABLE[SORTCNT].COLUMNS[column];
+  return d.MINIMUM != 0 || d.MAXIMUM != 0;
+}
+
+static void stepColumn(int step) {
+  const int count = SORTTABLE[SORTCNT].COLUMNCOUNT;
+  // Every kind has selectable columns, so this ends within one turn.
+  for (int tries = 0; tries < count; ++tries) {
+    PLAYERCURSORX = static_cast<int16_t>((PLAYERCURSORX + step + count) % count);
+    if (selectable(PLAYERCURSORX)) return;
+  }
+}
+
+void COLUMNLEFT() { stepColumn(-1); }
+void COLUMNRIGHT() { stepColumn(+1); }
+
+void KEEPCURSORVISIBLE() {
+  if (PLAYERCURSORY < SCREENLINES) return;
+  const int entry = PLAYERFIRSTLINE + PLAYERCURSORY;
+  PLAYERCURSORY = static_cast<int16_t>(SCREENLINES - 1);
+  PLAYERFIRSTLINE = static_cast<int16_t>(entry - PLAYERCURSORY);
+}

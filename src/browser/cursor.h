@@ -1,0 +1,13 @@
+#pragma once
+// Moving the list cursor: the navigation keys of the main loop.
+// Each returns whether the list must be redrawn.
+bool CURSORUP();
+bool CURSORDOWN();
+bool PAGEUP();
+bool PAGEDOWN();
+void CURSORHOME();
+// Column cursor: steps over columns that cannot be edited, wrapping at the ends.
+void COLUMNLEFT();
+void COLUMNRIGHT();
+// After the list screen shrank: keeps the cursor on the same entry, on a visible row.
+void KEEPCURSORVISIBLE();

@@ -1,0 +1,226 @@
+// The main loop: shows the list, reads one key at a time and runs each command to the end.
+#include "browser/event.h"
+
+#include "browser/cursor.h"
+#include "browser/editor.h"
+#include "browser/list_output.h"
+#include "browser/list_view.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "db/saving.h"
+#include "db/tables.h"
+#include "lines/line_check.h"
+#include "lines/line_editor.h"
+#include "lines/trade.h"
+#include "schedule/schedule.h"
+#include "stats/columns.h"
+#include "stats/lists.h"
+#include "stats/state.h"
+
+namespace {
+
+// Kept for the whole run of the loop.
+int32_t MARKEDPLAYER = -1;
+int16_t BULKMINIMUM = 25;
+int16_t BULKMAXIMUM = 100;
+
+void rebuild() { MAKEPLAYERLIST(0); }
+
+void rebuildKeepingCursor() {
+  const int16_t row = PLAYERCURSORY, first = PLAYERFIRSTLINE;
+  MAKEPLAYERLIST(0);
+  PLAYERCURSORY = row;
+  PLAYERFIRSTLINE = first;
+}
+
+bool playerListShown() { return SORTCNT < KINDTEAMS; }
+
+// P: the shown kind keeps its page, sort column and column cursor for the next visit.
+void nextListKind() {
+  LISTKIND& shown = SORTTABLE[SORTCNT];
+  shown.SAVEDPAGE = COLUMNCNT;
+  shown.SAVEDSORTTYPE = SORTTYPE;
+  shown.SAVEDCURSORX = PLAYERCURSORX;
+  SORTCNT = static_cast<int16_t>((SORTCNT + 1) % 3);
+  const LISTKIND& next = SORTTABLE[SORTCNT];
+  COLUMNCNT = next.SAVEDPAGE;
+  SORTTYPE = next.SAVEDSORTTYPE;
+  PLAYERCURSORX = next.SAVEDCURSORX;
+}
+
+void stepTeam(int step) {
+  if (TEAMLISTLINES <= 0) return;
+  TEAMCNT = static_cast<int16_t>((TEAMCNT + step + TEAMLISTLINES) % TEAMLISTLINES);
+  TEAM = static_cast<int16_t>(TEAMITABLE[TEAMCNT].RECORD);
+  rebuild();
+  SHOWFULLLIST();
+}
+
+void stepSortColumn(int step) {
+  const int count = SORTTABLE[SORTCNT].COLUMNCOUNT;
+  SORTTYPE = static_cast<int16_t>((SORTTYPE + step + count) % count);
+  rebuildKeepingCursor();
+  SHOWFULLLIST();
+}
+
+void toggleChanges() {
+  FLAG ^= FLAGCHANGES;
+  if ((FLAG & FLAGCHANGES) && (!OLDSEASONTABLE || !OLDTEAMTABLE)) {
+    FLAG &= ~FLAGCHANGES;
+    WAITMESSAGE("No teams.old and/or season.old");
+  }
+  rebuild();
+  SHOWFULLLIST();
+}
+
+void openLineEditor() {
+  if (SORTCNT == KINDTEAMS) nextListKind();  // from the teams P leads to the players
+  rebuild();
+  CLEARSCREEN(0);
+  LINEEDITOR();
+  rebuild();
+  CLEARSCREEN(-1);
+  SHOWFULLLIST();
+}
+
+void openSchedule() {
+  CLEARSCREEN(0);
+  SCHEDULE();
+  CLEARSCREEN(-1);
+  SHOWFULLLIST();
+}
+
+void toggleScreenHeight() {
+  SCREENLINES = SCREENLINES == 21 ? 46 : 21;
+  CLEARSCREEN(-1);
+  KEEPCURSORVISIBLE();
+  SHOWFULLLIST();
+}
+
+void markForTrade() {
+  const LISTENTRY* entry = CURSORENTRY();
+  if (!entry) return;
+  MARKEDPLAYER = -1;
+  if (playerListShown()) MARKEDPLAYER = entry->RECORD;
+}
+
+void trade() {
+  const LISTENTRY* entry = CURSORENTRY();
+  if (!playerListShown() || MARKEDPLAYER == -1 || !entry) return;
+  TRADEPLAYER(static_cast<uint16_t>(MARKEDPLAYER), entry->RECORD);
+  rebuildKeepingCursor();
+  SHOWFULLLIST();
+}
+
+void extendedKey(int scan) {
+  namespace k = console::keys;
+  bool redraw = true;
+  switch (scan) {
+    case k::HOME: CURSORHOME(); break;
+    case k::UP: redraw = CURSORUP(); break;
+    case k::PGUP: PAGEUP(); break;
+    case k::LEFT: COLUMNLEFT(); break;
+    case k::RIGHT: COLUMNRIGHT(); break;
+    case k::END: CURSOREND(); break;
+    case k::DOWN: redraw = CURSORDOWN(); break;
+    case k::PGDN: PAGEDOWN(); break;
+    default: redraw = false;
+  }
+  if (redraw) SHOWFULLLIST();
+}
+
+// Returns false when the user quits.
+bool characterKey(int key) {
+  switch (key) {
+    case console::keys::ENTER:
+    case 'E':
+    case 'e':
+      if (!CURSORENTRY()) break;
+      CURSORLINEON();
+      EDITOI();
+      SHOWFULLLIST();
+      break;
+    case '1': case '2': case '3': case '4': case '5': case '6':
+      MULTIATTRIBUTE(static_cast<int16_t>(key - '1'), BULKMINIMUM, BULKMAXIMUM);
+      break;
+    case '7':
+      MULTIATTRIBLIMIT(&BULKMINIMUM, &BULKMAXIMUM);
+      SHOWFULLLIST();
+      break;
+    case '*':
+      FLAG ^= FLAGALL;
+      rebuild();
+      SHOWFULLLIST();
+      break;
+    case '+': stepTeam(+1); break;
+    case '-': stepTeam(-1); break;
+    case '/':
+      SORTMODE = static_cast<int16_t>(1 - SORTMODE);
+      rebuild();
+      SHOWFULLLIST();
+      break;
+    case '<': stepSortColumn(-1); break;
+    case '>': stepSortColumn(+1); break;
+    case 'C': case 'c':
+      CHECKLINES(-1);
+      SHOWFULLLIST();
+      break;
+    case 'I': case 'i': toggleChanges(); break;
+    case 'L': case 'l': openLineEditor(); break;
+    case 'M': case 'm': toggleScreenHeight(); break;
+    case 'O': case 'o':
+      COLUMNCNT = static_cast<int16_t>((COLUMNCNT + 1) % SORTTABLE[SORTCNT].PAGECOUNT);
+      SHOWFULLLIST();
+      break;
+    case 'P': case 'p':
+      nextListKind();
+      rebuild();
+      SHOWFULLLIST();
+      break;
+    case 'Q': case 'q': case console::keys::ESC:
+      if (MODIFIED != 0 && ASK("Do you want to save changes?")) SAVE(0);
+      CLEARSCREEN(0);
+      return false;
+    case 'S': case 's': openSchedule(); break;
+    case 'T': trade(); break;
+    case 't': markForTrade(); break;
+    case 'U': case 'u':
+      FLAG ^= FLAGPLAYOFFS;
+      SELECTCOLUMNTABLES();
+      rebuild();
+      SHOWFULLLIST();
+      break;
+    case 'W': case 'w': WRITELIST(); break;
+    case 'X':
+      SAVE(1);
+      SHOWFULLLIST();
+      break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void EVENT() {
+  MARKEDPLAYER = -1;
+  BULKMINIMUM = 25;
+  BULKMAXIMUM = 100;
+  CLEARSCREEN(0);
+  SCREENLINES = 21;
+  SCREENYORIGIN = 3;
+  PLAYERCURSORX = 1;
+  rebuild();
+  SHOWFULLLIST();
+
+  for (;;) {
+    CURSORLINEON();
+    int key = GETKEY();
+    CURSORLINEOFF();
+    if (key == console::keys::EXTENDED) {
+      extendedKey(GETKEY());
+    } else if (!characterKey(key)) {
+      return;
+    }
+  }
+}

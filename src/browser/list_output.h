@@ -1,0 +1,3 @@
+#pragma once
+// The W command: writes the shown list to a file or the printer.
+void WRITELIST();

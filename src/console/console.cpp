@@ -1,0 +1,132 @@
+// Console primitives over the screen model: colour, cursor, text mode, formatted output
+// and the one key read every screen goes through.
+#include "console/console.h"
+
+#include <cstdarg>
+#include <string>
+
+#include "console/backend.h"
+#include "console/screen.h"
+
+int16_t SCREENLINES = 21;
+uint8_t OLDFRONT = 7;
+uint8_t OLDBACK = 0;
+FILE* PRINTTERI = nullptr;
+const char SPACE[78] = "                                                                             ";
+char VARAUS[100];
+
+
+void CLEARSCREEN(int16_t mode) {
+  SETCOLOR(7, 0);
+  console::screen().clear();
+  int rows = 0;
+  if (mode == -1)
+    rows = SCREENLINES == 21 ? 25 : 50;
+  else if (mode == 0)
+    rows = 25;
+  else if (mode == 1)
+    rows = 50;
+  if (rows) {
+    console::screen().reset(rows);
+    console::backend().modeChanged(rows);
+  }
+  CURSOROFF();
+  SETPOSITION(1, 1);
+}
+
+void SETPOSITION(int16_t column, int16_t row) { console::screen().setCursor(column, row); }
+
+void SETCOLOR(int16_t foreground, int16_t background) {
+  OLDFRONT = static_cast<uint8_t>(foreground);
+  OLDBACK = static_cast<uint8_t>(background);
+  console::screen().setAttr(static_cast<uint8_t>(((background & 0x0F) << 4) | (foreground & 0x0F)));
+}
+
+void CURSORON() { console::screen().showCursor(true); }
+void CURSOROFF() { console::screen().showCursor(false); }
+
+void CENTER(const char* text) {
+  std::string_view t(text);
+  // A text too wide for blanks on both sides is shown from its start, as much as a row holds.
+  if (t.size() > 77) {
+    console::screen().write(t.substr(0, console::COLUMNS));
+    return;
+  }
+  std::string_view pad(SPACE, 38 - t.size() / 2);
+  console::screen().write(pad);
+  console::screen().write(t);
+  console::screen().write(pad);
+}
+
+void MESSAGE(const char* text) {
+  SETPOSITION(1, 1);
+  CENTER(text);
+  SETPOSITION(1, 2);
+  CPUTS(SPACE);
+}
+
+// One key for a wait or a question: an extended key is read whole, so its scan code never
+// reaches the next read, and it answers as 0 (neither Esc nor y).
+static int ANSWERKEY() {
+  int key = GETKEY();
+  if (key == 0) GETKEY();
+  return key;
+}
+
+void WAITKEY() {
+  SETPOSITION(1, 2);
+  CENTER("Press any key to continue");
+  ANSWERKEY();
+}
+
+int16_t WAITMESSAGE(const char* text) {
+  MESSAGE(text);
+  SETPOSITION(1, 2);
+  CENTER("Press any key to continue");
+  return ANSWERKEY() == 27 ? 1 : 0;
+}
+
+int16_t ASK(const char* text) {
+  MESSAGE(text);
+  int key = ANSWERKEY();
+  return key == 'y' || key == 'Y' ? 1 : 0;
+}
+
+void PPRINT(const char* text) {
+  if (!PRINTTERI) {
+    console::screen().write(text);
+    return;
+  }
+  std::string_view t(text);
+  fwrite(t.data(), 1, t.size(), PRINTTERI);
+  fputc('\n', PRINTTERI);
+}
+
+int GETKEY() { return console::backend().readByte(console::screen()); }
+
+void ENDSCREEN() { console::backend().shutdown(); }
+
+void CPUTS(const char* text) { console::screen().write(text); }
+
+void CPRINTF(const char* format, ...) {
+  char small[256];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int n = vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (n < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<size_t>(n) < sizeof small) {
+    va_end(again);
+    console::screen().write(std::string_view(small, n));
+    return;
+  }
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  vsnprintf(big.data(), big.size(), format, again);
+  va_end(again);
+  console::screen().write(std::string_view(big.data(), n));
+}

@@ -1,0 +1,98 @@
+// The program's start: every game file into memory, the data variant, the save sets.
+#include "db/startup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "db/consistency.h"
+#include "db/files.h"
+#include "db/tables.h"
+#include "db/team_layout.h"
+
+const char AUTHOR[] = "RINKTOOL 1.0, viewer and editor of hockey simulation league files";
+
+namespace {
+
+// Team records beyond this many would outnumber the save-set flags.
+constexpr int MAXTEAMRECORDS = 32;
+
+bool canOpen(const std::string& name) {
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never waits
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+}  // namespace
+
+int STARTUP(std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  error->clear();
+  RELEASETABLES();
+
+  struct Required {
+    const char* name;
+    uint8_t** table;
+  };
+  const Required required[] = {
+      {"key.db", &KEYTABLE},           {"att.db", &ATTTABLE},   {"season.db", &SEASONTABLE},
+      {"schedule.db", &SCHEDULETABLE}, {"teams.db", &TEAMTABLE}, {"carteams.db", &CARTEAMTABLE},
+  };
+  for (const Required& file : required) {
+    *file.table = LOADTABLE(file.name, error);
+    if (!*file.table) return 1;
+  }
+
+  // The game's own start-up insists on reading teams.db a second time.
+  const std::string teamsName = SAVEFILENAME("teams.db");
+  if (!canOpen(teamsName)) return 20;
+  // The count comes from the table as loaded, so every team record lies inside it.
+  const int records = TABLELENGTH(TEAMTABLE) / TEAMRECORDSIZE;
+  if (records > MAXTEAMRECORDS) {
+    char text[300];
+    std::snprintf(text, sizeof text, "Too many teams in '%s'", teamsName.c_str());
+    *error = text;
+    return 1;
+  }
+  YEAR = records == 28 ? 1993 : 1992;
+  QRXTYPE = records == 28 ? 1 : 0;
+  MAXTEAMS = static_cast<int16_t>(records - 2);
+
+  for (int n = 0; n < MAXTEAMS; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "key.%02d", n);
+    const std::string found = GAMEFILENAME(name);
+    if (canOpen(found)) {
+      SAVETABLE[n] = 1;
+      NOTEFILENAME(name, found);
+    }
+  }
+
+  OLDSEASONTABLE = LOADTABLE("season.old", nullptr);
+  OLDTEAMTABLE = LOADTABLE("teams.old", nullptr);
+  FIXI();
+  return 0;
+}
+
+int MAIN(void (*prepareLists)(), void (*eventLoop)()) {
+  CLEARSCREEN(0);
+  std::string error;
+  const int status = STARTUP(&error);
+  if (status != 0) {
+    ENDSCREEN();
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+    return status;
+  }
+  CURSOROFF();
+  prepareLists();
+  eventLoop();
+  CLEARSCREEN(0);
+  ENDSCREEN();
+  std::printf("%s\n", AUTHOR);
+  std::fflush(stdout);
+  return 0;
+}

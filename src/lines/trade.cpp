@@ -1,0 +1,54 @@
+// Trading two players: their key.db offsets change places wherever they stand in the
+// rosters; the line block names roster slots, so each takes over the other's places.
+#include "lines/trade.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/console.h"
+#include "db/bytes.h"
+#include "db/consistency.h"
+#include "db/player_layout.h"
+#include "db/tables.h"
+#include "db/team_layout.h"
+
+namespace {
+
+void nameOf(char* out, uint16_t player, int field) {
+  memcpy(out, KEYTABLE + player + field, NAMEFIELDSIZE);
+  out[NAMEFIELDSIZE] = '\0';
+}
+
+void putRosterWord(uint8_t* team, int j, uint16_t player) {
+  team[ROSTERSLOT(j)] = static_cast<uint8_t>(player & 0xFF);
+  team[ROSTERSLOT(j) + 1] = static_cast<uint8_t>(player >> 8);
+}
+
+}  // namespace
+
+void TRADEPLAYER(uint16_t first, uint16_t second) {
+  char firstFirst[NAMEFIELDSIZE + 1], firstLast[NAMEFIELDSIZE + 1];
+  char secondFirst[NAMEFIELDSIZE + 1], secondLast[NAMEFIELDSIZE + 1];
+  nameOf(firstFirst, first, FIRSTNAME);
+  nameOf(firstLast, first, LASTNAME);
+  nameOf(secondFirst, second, FIRSTNAME);
+  nameOf(secondLast, second, LASTNAME);
+  snprintf(VARAUS, sizeof VARAUS, "Trade %s %s for %s %s ?", firstFirst, firstLast,
+           secondFirst, secondLast);
+  if (ASK(VARAUS) != 1) return;
+
+  for (int16_t t = 0; t < MAXTEAMS; ++t) {
+    uint8_t* team = TEAMTABLE + static_cast<long>(TEAMRECORDSIZE) * t;
+    for (int j = 0; j < ROSTERSLOTS; ++j) {
+      const uint16_t word = GETU16(team, ROSTERSLOT(j));
+      if (word == first) {
+        putRosterWord(team, j, second);
+        MODIFIED = 1;
+      } else if (word == second) {
+        putRosterWord(team, j, first);
+        MODIFIED = 1;
+      }
+    }
+  }
+  FIXI();
+}

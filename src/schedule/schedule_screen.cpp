@@ -1,0 +1,153 @@
+// The schedule screen: the date in words, the games of that date, the month calendar,
+// and the keys that step through the season.
+#include <cstdio>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "db/tables.h"
+#include "db/team_layout.h"
+#include "schedule/calendar.h"
+#include "schedule/schedule.h"
+#include "schedule/schedule_layout.h"
+#include "stats/lists.h"
+#include "stats/state.h"
+
+namespace {
+constexpr int16_t FIRSTGAMEROW = 3;
+constexpr int16_t LASTGAMEROW = 18;
+constexpr int16_t NOMATCHESROW = 8;
+constexpr int GAMEROWS = LASTGAMEROW - FIRSTGAMEROW + 1;
+constexpr int16_t FIRSTSEASONMONTH = 10;
+constexpr int16_t LASTSEASONMONTH = 6;
+
+// The long name of a listed team, at most 20 characters even when the stored text has no
+// terminator; "?" for an index that names no listed team.
+struct TeamName {
+  char text[LONGNAMESIZE];
+  explicit TeamName(uint8_t index) {
+    if (index >= TEAMLISTLINES) {
+      std::strcpy(text, "?");
+      return;
+    }
+    const uint8_t* name = TEAMTABLE + TEAMRECORDSIZE * index + LONGNAME;
+    size_t n = 0;
+    while (n < LONGNAMESIZE - 1 && name[n]) ++n;
+    std::memcpy(text, name, n);
+    text[n] = 0;
+  }
+};
+
+bool isOfShownDate(const uint8_t* r) { return r[GAMEMONTH] == MONTH && r[GAMEDAY] == DAY; }
+
+void blankRow(int16_t row) {
+  SETPOSITION(1, row);
+  CPUTS(SPACE);
+}
+
+void showGame(const uint8_t* r, int16_t row) {
+  char result[16];
+  if (r[FIRSTSCORE] == NOSCORE || r[SECONDSCORE] == NOSCORE)
+    std::snprintf(result, sizeof result, " ? - ? ");
+  else
+    std::snprintf(result, sizeof result, "%2d - %-2d", r[FIRSTSCORE], r[SECONDSCORE]);
+  const bool selected = r[FIRSTTEAM] == TEAM || r[SECONDTEAM] == TEAM;
+  SETCOLOR(selected ? 2 : 7, OLDBACK);
+  std::snprintf(VARAUS, sizeof VARAUS, "%24.24s  -  %-24.24s  %s",
+                TeamName(r[FIRSTTEAM]).text, TeamName(r[SECONDTEAM]).text, result);
+  SETPOSITION(1, row);
+  CENTER(VARAUS);
+  SETCOLOR(7, 0);
+}
+
+int16_t monthLength() { return MONTHLEN[MONTH - 1]; }
+
+void nextMonth() {
+  if (MONTH == LASTSEASONMONTH) return;
+  if (++MONTH > 12) {
+    MONTH = 1;
+    ++YEAR;
+  }
+}
+void previousMonth() {
+  if (MONTH == FIRSTSEASONMONTH) return;
+  if (--MONTH < 1) {
+    MONTH = 12;
+    --YEAR;
+  }
+}
+void clampDay() {
+  if (DAY > monthLength()) DAY = monthLength();
+}
+}  // namespace
+
+void PUTSCHEDULE() {
+  const uint8_t* first = FINDSCHEDULE();
+  CALENDER(MONTH, YEAR);
+
+  std::snprintf(VARAUS, sizeof VARAUS, "%sday, %2d. %-9.9s %d",
+                WEEKDAYS[GETWEEKDAY(DAY, MONTH, YEAR)], DAY, MONTHS[MONTH - 1], YEAR);
+  SETPOSITION(1, 1);
+  CENTER(VARAUS);
+
+  if (!first) {
+    for (int16_t row = FIRSTGAMEROW; row <= LASTGAMEROW; ++row) blankRow(row);
+    SETPOSITION(1, NOMATCHESROW);
+    CENTER("No matches");
+    return;
+  }
+
+  // All games of the date, to the last whole record of the file.
+  const uint8_t* const limit = SCHEDULELIMIT();
+  int games = 0;
+  for (const uint8_t* r = first; r < limit; r += SCHEDULERECORDSIZE)
+    if (isOfShownDate(r)) ++games;
+  // When they do not fit, the last game row tells how many are left out.
+  const int shown = games <= GAMEROWS ? games : GAMEROWS - 1;
+
+  int16_t row = FIRSTGAMEROW;
+  for (const uint8_t* r = first; r < limit && row < FIRSTGAMEROW + shown;
+       r += SCHEDULERECORDSIZE)
+    if (isOfShownDate(r)) showGame(r, row++);
+  if (shown < games) {
+    std::snprintf(VARAUS, sizeof VARAUS, "... and %d more", games - shown);
+    SETPOSITION(1, row++);
+    CENTER(VARAUS);
+  }
+  for (; row <= LASTGAMEROW; ++row) blankRow(row);
+}
+
+void SCHEDULE() {
+  CLEARSCREEN(0);
+  PUTSCHEDULE();
+  for (;;) {
+    const int key = GETKEY();
+    if (key == console::keys::ESC) return;
+    if (key != console::keys::EXTENDED) continue;
+    switch (GETKEY()) {
+      case console::keys::UP:
+        nextMonth();
+        clampDay();
+        break;
+      case console::keys::DOWN:
+        previousMonth();
+        clampDay();
+        break;
+      case console::keys::LEFT:
+        if (--DAY < 1) {
+          previousMonth();
+          DAY = monthLength();
+        }
+        break;
+      case console::keys::RIGHT:
+        if (++DAY > monthLength()) {
+          nextMonth();
+          DAY = 1;
+        }
+        break;
+      default:
+        continue;
+    }
+    PUTSCHEDULE();
+  }
+}

@@ -1,0 +1,306 @@
+#include "stats/lists.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "db/player_layout.h"
+#include "db/tables.h"
+#include "db/team_layout.h"
+#include "stats/columns.h"
+#include "stats/state.h"
+#include "stats/value.h"
+
+LISTENTRY PLAYERITABLE[PLAYERITABLESIZE];
+int16_t PLAYERLISTLINES = 0;
+LISTENTRY TEAMITABLE[TEAMITABLESIZE];
+int16_t TEAMLISTLINES = 0;
+
+namespace {
+
+constexpr int TEXTCOMPARE = 20;  // texts compare over at most this many bytes
+
+// Unsigned byte comparison up to the first NUL or 20 bytes.
+int compareText(const uint8_t* a, const uint8_t* b) {
+  for (int i = 0; i < TEXTCOMPARE; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    if (a[i] == 0) return 0;
+  }
+  return 0;
+}
+
+// A text comparison result in the direction of SORTMODE.
+int directed(int c) {
+  if (c == 0) return 0;
+  if (SORTMODE == 1) return c;
+  return c < 0 ? 1 : -1;
+}
+
+const uint8_t* keyRecord(uint16_t offset) { return KEYTABLE + offset; }
+const uint8_t* teamRecord(const uint8_t* table, unsigned index) {
+  return table + static_cast<size_t>(TEAMRECORDSIZE) * index;
+}
+
+bool changesOn() { return (FLAG & FLAGCHANGES) != 0; }
+
+const SORTCOLUMN* shownColumns() {
+  if (SORTCNT < 0 || SORTCNT > 2) return nullptr;
+  return SORTTABLE[SORTCNT].COLUMNS;
+}
+
+// The descriptor of the sort column, or null when SORTTYPE names no row of the table.
+const SORTCOLUMN* sortColumn() {
+  const SORTCOLUMN* columns = shownColumns();
+  if (!columns || SORTTYPE < 0 || SORTTYPE >= COLUMNROWS(SORTCNT)) return nullptr;
+  return &columns[SORTTYPE];
+}
+
+// The current and the old record of an entry for a source; old is null where the source
+// has no snapshot (or none is loaded).
+struct Records {
+  const uint8_t* current = nullptr;
+  const uint8_t* old = nullptr;
+};
+
+Records locate(const LISTENTRY& e, int16_t source) {
+  Records r;
+  switch (source) {
+    case SOURCEKEY:
+      r.current = r.old = keyRecord(e.RECORD);
+      break;
+    case SOURCEATT:
+      r.current = r.old = ATTTABLE + GETU16(keyRecord(e.RECORD), ATTOFFSET);
+      break;
+    case SOURCESEASON: {
+      const uint16_t at = GETU16(keyRecord(e.RECORD), SEASONOFFSET);
+      r.current = SEASONTABLE + at;
+      r.old = OLDSEASONTABLE ? OLDSEASONTABLE + at : nullptr;
+      break;
+    }
+    case SOURCEPLAYERTEAM: {
+      const unsigned team = keyRecord(e.RECORD)[PLAYERTEAM];
+      r.current = teamRecord(TEAMTABLE, team);
+      r.old = OLDTEAMTABLE ? teamRecord(OLDTEAMTABLE, team) : nullptr;
+      break;
+    }
+    case SOURCETEAM:
+      r.current = teamRecord(TEAMTABLE, e.RECORD);
+      r.old = OLDTEAMTABLE ? teamRecord(OLDTEAMTABLE, e.RECORD) : nullptr;
+      break;
+    default:
+      break;
+  }
+  return r;
+}
+
+// The sort key of one record for a numeric column (before the Changes difference).
+int16_t columnKey(const uint8_t* record, const SORTCOLUMN& d) {
+  // Computed columns belong to skaters and teams, whose play-off blocks both lie 18 on.
+  static_assert(SKATERPLAYOFFS == TEAMPLAYOFFS);
+  const int block = (FLAG & FLAGPLAYOFFS) ? TEAMPLAYOFFS : 0;
+  const uint8_t* b = record + block;
+  switch (d.OFFSET) {
+    case CALCSHOOTINGPCT:
+      return RATIO(GETI16(b, GOALS), GETI16(b, SHOTS));
+    case CALCTEAMPOINTS:
+      return static_cast<int16_t>(2 * b[TEAMWINS] + b[TEAMTIES]);
+    case CALCPENALTYKILLPCT: {
+      const int16_t r = RATIO(GETI16(b, POWERPLAYGOALSALLOWED), GETI16(b, SHORTHANDEDTIMES));
+      // In Changes mode the row shows the change of the plain ratio, so the key follows it.
+      return changesOn() ? r : static_cast<int16_t>(1000 - r);
+    }
+    case CALCPOWERPLAYPCT:
+      return RATIO(GETI16(b, TEAMPOWERPLAYGOALS), GETI16(b, POWERPLAYADVANTAGES));
+    case CALCPIMAVERAGE:
+      return PIMAVERAGE(GETI16(b, TEAMPENALTYMINUTES), b[TEAMGAMESPLAYED]);
+    case CALCGOALDIFFERENCE:
+      return static_cast<int16_t>(GETI16(b, GOALSSCORED) - GETI16(b, TEAMGOALSALLOWED));
+    default:
+      break;
+  }
+  if (d.VALUETYPE == TYPEWORD) return GETI16(record, d.OFFSET);
+  return record[static_cast<uint16_t>(d.OFFSET)];
+}
+
+bool isComputed(const SORTCOLUMN& d) {
+  return d.OFFSET >= CALCSHOOTINGPCT && d.OFFSET <= CALCGOALDIFFERENCE;
+}
+
+bool sortsByValue(const SORTCOLUMN& d) {
+  return d.SOURCE >= SOURCEKEY && d.SOURCE <= SOURCETEAM;
+}
+
+// The key of an entry in the sort column, after the Changes difference.
+int16_t entryKey(const LISTENTRY& e, const SORTCOLUMN& d) {
+  const Records r = locate(e, d.SOURCE);
+  int16_t key = columnKey(r.current, d);
+  if (changesOn() && d.DIFFERENCED == 1 && r.old)
+    key = static_cast<int16_t>(key - columnKey(r.old, d));
+  return key;
+}
+
+int compareKeys(int16_t a, int16_t b) {
+  if (a == b) return 0;
+  if (SORTMODE == 0) return a < b ? 1 : -1;
+  return a < b ? -1 : 1;
+}
+
+// The walk over key.db: every whole record up to the first whose team and jersey bytes
+// are both 0.
+template <typename Visit>
+void walkKeyRecords(Visit visit) {
+  const uint32_t length = TABLELENGTH(KEYTABLE);
+  for (uint32_t at = 0; at + KEYRECORDSIZE <= length; at += KEYRECORDSIZE) {
+    const uint8_t* k = KEYTABLE + at;
+    if (k[PLAYERTEAM] == 0 && k[JERSEYNUMBER] == 0) break;
+    visit(static_cast<uint16_t>(at), k);
+  }
+}
+
+// The fast sort: each entry's name and column key are taken once, then one stable sort
+// orders by the column (in the direction of SORTMODE) and by name among equal keys. That
+// is the order of a stable sort by name followed by a stable sort by column.
+struct SortItem {
+  int16_t key;
+  std::array<uint8_t, TEXTCOMPARE> text;       // text column, zero after its end
+  std::array<uint8_t, 2 * TEXTCOMPARE> name;   // last name then first name, or team name
+  LISTENTRY entry;
+};
+
+// Copies a text of at most 20 bytes, zero from its NUL on: byte-wise comparison of two
+// such copies gives the text comparison.
+void copyText(uint8_t* to, const uint8_t* from) {
+  int i = 0;
+  for (; i < TEXTCOMPARE && from[i]; ++i) to[i] = from[i];
+  for (; i < TEXTCOMPARE; ++i) to[i] = 0;
+}
+
+void sortEntries(LISTENTRY* entries, int count, bool teams) {
+  if (count <= 0) return;
+  const SORTCOLUMN* d = sortColumn();
+  const bool byValue = d && sortsByValue(*d);
+  const bool byText = byValue && d->VALUETYPE == TYPETEXT && !isComputed(*d);
+
+  static std::vector<SortItem> items;  // kept between rebuilds: no allocation per sort
+  items.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    SortItem& it = items[static_cast<size_t>(i)];
+    it.entry = entries[i];
+    if (teams) {
+      copyText(it.name.data(), teamRecord(TEAMTABLE, it.entry.RECORD) + LONGNAME);
+      std::fill(it.name.begin() + TEXTCOMPARE, it.name.end(), 0);
+    } else {
+      const uint8_t* k = keyRecord(it.entry.RECORD);
+      copyText(it.name.data(), k + LASTNAME);
+      copyText(it.name.data() + TEXTCOMPARE, k + FIRSTNAME);
+    }
+    it.key = 0;
+    it.text.fill(0);
+    if (byText)
+      copyText(it.text.data(), locate(it.entry, d->SOURCE).current + d->OFFSET);
+    else if (byValue)
+      it.key = entryKey(it.entry, *d);
+  }
+
+  const bool ascending = SORTMODE == 1;
+  std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+    int c = 0;
+    if (byText) {
+      c = std::memcmp(a.text.data(), b.text.data(), TEXTCOMPARE);
+    } else if (a.key != b.key) {
+      c = a.key < b.key ? -1 : 1;
+    }
+    if (c == 0) c = std::memcmp(a.name.data(), b.name.data(), a.name.size());
+    return ascending ? c < 0 : c > 0;
+  });
+  for (int i = 0; i < count; ++i) entries[i] = items[static_cast<size_t>(i)].entry;
+}
+
+void renumber(LISTENTRY* entries, int count) {
+  for (int i = 0; i < count; ++i) entries[i].LINENUMBER = static_cast<int16_t>(i + 1);
+}
+
+}  // namespace
+
+int SORTFUNC1(const LISTENTRY* a, const LISTENTRY* b) {
+  const uint8_t* ka = keyRecord(a->RECORD);
+  const uint8_t* kb = keyRecord(b->RECORD);
+  int c = compareText(ka + LASTNAME, kb + LASTNAME);
+  if (c == 0) c = compareText(ka + FIRSTNAME, kb + FIRSTNAME);
+  return directed(c);
+}
+
+int SORTFUNC3(const LISTENTRY* a, const LISTENTRY* b) {
+  return directed(compareText(teamRecord(TEAMTABLE, a->RECORD) + LONGNAME,
+                              teamRecord(TEAMTABLE, b->RECORD) + LONGNAME));
+}
+
+int SORTFUNC2(const LISTENTRY* a, const LISTENTRY* b) {
+  const SORTCOLUMN* d = sortColumn();
+  if (!d || !sortsByValue(*d)) return 0;
+  if (d->VALUETYPE == TYPETEXT && !isComputed(*d))
+    return directed(compareText(locate(*a, d->SOURCE).current + d->OFFSET,
+                                locate(*b, d->SOURCE).current + d->OFFSET));
+  return compareKeys(entryKey(*a, *d), entryKey(*b, *d));
+}
+
+void MAKETEAMLIST() {
+  const int count = std::clamp<int>(MAXTEAMS, 0, TEAMITABLESIZE - 1);
+  for (int n = 0; n < count; ++n)
+    TEAMITABLE[n] = {static_cast<uint16_t>(n), static_cast<int16_t>(n + 1)};
+  TEAMITABLE[count].RECORD = LISTEND;
+  TEAMLISTLINES = static_cast<int16_t>(count);
+  std::stable_sort(TEAMITABLE, TEAMITABLE + count, [](const LISTENTRY& a, const LISTENTRY& b) {
+    return SORTFUNC3(&a, &b) < 0;
+  });
+  renumber(TEAMITABLE, count);
+}
+
+void PREPARELISTS() {
+  SORTTYPE = 3;
+  SORTMODE = 1;
+  MAKETEAMLIST();
+  TEAM = TEAMLISTLINES > 0 ? static_cast<int16_t>(TEAMITABLE[0].RECORD) : 0;
+  TEAMCNT = 0;
+}
+
+void MAKEPLAYERLIST(int16_t bothKinds) {
+  if (SORTCNT >= 0 && SORTCNT <= 2) {
+    const int16_t page = COLUMNCNT;
+    if (page < 0 || page > 2 || SORTTABLE[SORTCNT].CHANGESALLOWED[page] == 0)
+      FLAG = static_cast<uint16_t>(FLAG & ~FLAGCHANGES);
+  }
+  PLAYERCURSORY = 0;
+  PLAYERFIRSTLINE = 0;
+  int count = 0;
+
+  if (SORTCNT == KINDTEAMS) {
+    const int teams = std::clamp<int>(MAXTEAMS, 0, PLAYERITABLESIZE - 1);
+    for (; count < teams; ++count)
+      PLAYERITABLE[count] = {static_cast<uint16_t>(count), static_cast<int16_t>(count + 1)};
+  } else if (KEYTABLE) {
+    const bool all = (FLAG & FLAGALL) != 0;
+    const bool goalies = SORTCNT == KINDGOALIES;
+    walkKeyRecords([&](uint16_t at, const uint8_t* k) {
+      if (count >= PLAYERITABLESIZE - 1) return;
+      if (!all && k[PLAYERTEAM] != TEAM) return;
+      if (k[PLAYERTEAM] >= TEAMLISTLINES) return;
+      const bool goalie = k[POSITION] == GOALIELETTER;
+      if (!bothKinds && goalie != goalies) return;
+      PLAYERITABLE[count] = {at, static_cast<int16_t>(count + 1)};
+      ++count;
+    });
+  }
+  PLAYERITABLE[count].RECORD = LISTEND;
+  PLAYERITABLE[count].LINENUMBER = static_cast<int16_t>(LISTEND);
+  PLAYERLISTLINES = static_cast<int16_t>(count);
+  sortEntries(PLAYERITABLE, count, SORTCNT == KINDTEAMS);
+  renumber(PLAYERITABLE, count);
+}
+
+const LISTENTRY* CURSORENTRY() {
+  const int n = PLAYERFIRSTLINE + PLAYERCURSORY;
+  if (n < 0 || n >= PLAYERLISTLINES) return nullptr;
+  return &PLAYERITABLE[n];
+}

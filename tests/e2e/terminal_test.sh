@@ -1,0 +1,174 @@
+# The terminal: start-up failure messages, colours, the shell's terminal given back on
+# every way out, resizing, suspending and the key mapping, on the real binary in tmux.
+source "$E2E_LIB"
+
+tmx() { tmux -L "$E2E_SOCKET" "$@"; }
+pane() { tmx display-message -p -t main "$1"; }
+
+# wait_pane FORMAT VALUE: waits (10 s) until a tmux format of the pane has that value.
+wait_pane() {
+  local i
+  for i in $(seq 1 100); do
+    [ "$(pane "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "pane never had $1 = $2 (has $(pane "$1"))"
+}
+
+# The program's process, a child of the pane's shell.
+program_pid() {
+  local i pid
+  for i in $(seq 1 50); do
+    pid=$(pgrep -P "$(pane '#{pane_pid}')" || true)
+    [ -n "$pid" ] && { echo "$pid"; return 0; }
+    sleep 0.1
+  done
+  fail "program not running"
+}
+
+# run_in_shell DIR: starts the program from the pane's shell.
+run_in_shell() {
+  e2e_text "clear; cd '$1' && ASAN_OPTIONS=detect_leaks=0 '$RINKTOOL'"
+  e2e_keys Enter
+}
+
+# expect_status N: once the program has ended, the shell reports its exit status ($? is
+# asked for on its own line: after a stop or a SIGINT the shell drops the rest of a line).
+expect_status() {
+  wait_pane '#{pane_current_command}' bash
+  e2e_text 'echo "status=$?"'
+  e2e_keys Enter
+  e2e_wait_for "status="
+  e2e_screen | grep -qx "status=$1" || { e2e_screen >&2; fail "exit status is not $1"; }
+}
+
+# shell_is_restored: the shell has its screen back: no alternate screen, a visible cursor,
+# echo on.
+shell_is_restored() {
+  wait_pane '#{alternate_on}' 0
+  [ "$(pane '#{cursor_flag}')" = 1 ] || fail "$1: cursor still hidden"
+  e2e_text "clear; stty -a | grep -o ' echo ' | sed 's/^ /echo-/'"
+  e2e_keys Enter
+  e2e_wait_for "echo-echo"
+  pass "$1: terminal restored"
+}
+
+new_shell() {
+  e2e_shell 80 25
+  wait_pane '#{pane_current_command}' bash
+  e2e_text "unset HISTFILE"  # nothing written into the test folder when tmux ends the shell
+  e2e_keys Enter
+}
+
+# --- a start in a folder without the game's files -----------------------------------------
+EMPTY="$E2E_TMP/empty"
+mkdir -p "$EMPTY"
+
+set +e
+out=$(cd "$EMPTY" && ASAN_OPTIONS=detect_leaks=0 "$RINKTOOL" 2>&1 </dev/null)
+status=$?
+set -e
+[ "$status" = 1 ] || fail "start-up failure exit status is $status, not 1"
+grep -qF "Couldn't open 'key.db'" <<<"$out" || fail "no start-up message, output: $out"
+pass "start-up failure: status 1 and the message"
+
+new_shell
+run_in_shell "$EMPTY"
+expect_status 1
+e2e_screen | grep -qF "Couldn't open 'key.db'" || { e2e_screen >&2; fail "message not readable in the shell"; }
+[ "$(pane '#{alternate_on}')" = 0 ] || fail "alternate screen left on after a start-up failure"
+pass "start-up failure: the message stays readable in the shell"
+
+# --- a generated league -------------------------------------------------------------------
+LEAGUE="$E2E_TMP/league"
+e2e_league "$LEAGUE"
+
+# The list screen: row 5 is the cursor line (brown background, curses colour 3, "43m")
+# with the column cursor in magenta ("45m"); the rows below are light grey on black.
+start_program() {
+  run_in_shell "$LEAGUE"
+  wait_pane '#{alternate_on}' 1
+  e2e_settle
+}
+cursor_row() {
+  local row
+  for row in $(seq 5 25); do
+    e2e_screen -e | sed -n "${row}p" | grep -qF $'\e[43m' && { echo "$row"; return 0; }
+  done
+  echo none
+}
+
+start_program
+row5=$(e2e_screen -e | sed -n 5p)
+grep -qF $'\e[43m' <<<"$row5" || fail "cursor line has no brown background: $(cat -v <<<"$row5")"
+grep -qF $'\e[45m' <<<"$row5" || fail "no magenta column cursor on the cursor line"
+grep -qF $'\e[43m' <<<"$(e2e_screen -e | sed -n 6p)" && fail "row 6 is highlighted too"
+[ "$(pane '#{cursor_flag}')" = 0 ] || fail "cursor shown on the list screen"
+pass "colours of the cursor line"
+
+# Resize to 60x20 and back: the screen shows its top left, then all of it as before.
+before=$(e2e_screen -e)
+before_text=$(e2e_screen)
+tmx resize-window -t main -x 60 -y 20
+e2e_settle
+small=$(e2e_screen)
+[ "$(wc -l <<<"$small")" -le 20 ] || fail "more than 20 rows at 60x20"
+for row in 1 5 10 20; do
+  want=$(sed -n "${row}p" <<<"$before_text" | cut -c1-60 | sed 's/ *$//')
+  got=$(sed -n "${row}p" <<<"$small" | sed 's/ *$//')
+  [ "$want" = "$got" ] || fail "row $row at 60x20: '$got', expected '$want'"
+done
+tmx resize-window -t main -x 80 -y 25
+e2e_settle
+[ "$(e2e_screen -e)" = "$before" ] || fail "screen differs after resizing back to 80x25"
+pass "resize to 60x20 and back"
+
+# Ctrl-Z gives the shell the terminal; fg brings the screen back intact.
+e2e_keys C-z
+wait_pane '#{alternate_on}' 0
+e2e_wait_for "Stopped"
+[ "$(pane '#{cursor_flag}')" = 1 ] || fail "cursor hidden while suspended"
+e2e_text "fg"
+e2e_keys Enter
+wait_pane '#{alternate_on}' 1
+e2e_settle
+[ "$(e2e_screen -e)" = "$before" ] || fail "screen differs after fg"
+pass "Ctrl-Z and fg"
+
+# Keys: Down and Up move the cursor line, End goes to the last row, Home back to the first.
+[ "$(cursor_row)" = 5 ] || fail "cursor line not on row 5"
+e2e_keys Down; e2e_settle
+[ "$(cursor_row)" = 6 ] || fail "Down did not move the cursor line (row $(cursor_row))"
+e2e_keys Up; e2e_settle
+[ "$(cursor_row)" = 5 ] || fail "Up did not move the cursor line back (row $(cursor_row))"
+e2e_keys End; e2e_settle
+end_row=$(cursor_row)
+[ "$end_row" != 5 ] && [ "$end_row" != none ] || fail "End did not move the cursor line (row $end_row)"
+e2e_keys Home; e2e_settle
+[ "$(cursor_row)" = 5 ] || fail "Home did not move the cursor line to row 5 (row $(cursor_row))"
+pass "Up, Down, End and Home"
+
+# F1 and Backspace mean nothing on the list: they must arrive whole (not as Esc and stray
+# letters, which would quit or act), so the screen stays as it is and the program runs.
+shown=$(e2e_screen -e)
+e2e_keys F1; e2e_settle
+e2e_keys BSpace; e2e_settle
+[ "$(pane '#{alternate_on}')" = 1 ] || fail "F1 or Backspace ended the program"
+[ "$(e2e_screen -e)" = "$shown" ] || fail "F1 or Backspace changed the list screen"
+pass "F1 and Backspace reach the program as keys"
+
+# Esc quits at once (no changes were made) and gives the shell its terminal back.
+e2e_keys Escape
+expect_status 0
+shell_is_restored "Esc"
+
+# Signals end the program with the signal's status and the terminal restored.
+for sig in TERM HUP INT; do
+  start_program
+  kill -s "$sig" "$(program_pid)"
+  code=$(( 128 + $(kill -l "$sig") ))
+  expect_status "$code"
+  shell_is_restored "SIG$sig"
+done
+
+exit 0

@@ -1,0 +1,145 @@
+#include "export/column_values.h"
+
+#include "db/bytes.h"
+#include "db/player_layout.h"
+#include "db/tables.h"
+#include "db/team_layout.h"
+#include "stats/columns.h"
+#include "stats/state.h"
+#include "stats/value.h"
+
+namespace rinkexport {
+
+namespace {
+
+constexpr int TEAMCODESIZE = LONGNAME - TEAMCODE;  // the code's bytes in front of the long name
+
+// A stored text: up to its NUL, at most size bytes.
+std::string storedText(const uint8_t* at, int size) {
+  std::string s;
+  for (int i = 0; i < size && at[i]; ++i) s.push_back(static_cast<char>(at[i]));
+  return s;
+}
+
+CellValue text(std::string s) {
+  CellValue v;
+  v.isText = true;
+  v.text = std::move(s);
+  return v;
+}
+
+CellValue number(int n, int decimals = 0) {
+  CellValue v;
+  v.number = n;
+  v.decimals = decimals;
+  return v;
+}
+
+const uint8_t* teamRecord(const uint8_t* table, unsigned index) {
+  return table ? table + static_cast<size_t>(TEAMRECORDSIZE) * index : nullptr;
+}
+
+bool playoffs() { return (FLAG & FLAGPLAYOFFS) != 0; }
+bool changes() { return (FLAG & FLAGCHANGES) != 0; }
+
+// Decimals of the derived values that the rows print as scaled integers; the goalies'
+// stored average (hundredths) and save percentage (thousandths) are recognised by their
+// regular-season offsets, which the column keeps in both tables.
+int decimalsOf(int16_t kind, int16_t column) {
+  const SORTCOLUMN& d = SORTTABLE[kind].REGULARCOLUMNS[column];
+  switch (d.OFFSET) {
+    case CALCSHOOTINGPCT:
+    case CALCPENALTYKILLPCT:
+    case CALCPOWERPLAYPCT:
+    case CALCPIMAVERAGE:
+      return 1;
+    default:
+      break;
+  }
+  if (kind == KINDGOALIES && d.SOURCE == SOURCESEASON) {
+    if (d.OFFSET == GOALSAGAINSTAVERAGE) return 2;
+    if (d.OFFSET == SAVEPERCENTAGE) return 3;
+  }
+  return 0;
+}
+
+// The hand columns ("shoots", "glove hand") are the attribute byte 0, shown as a letter.
+bool isHand(const SORTCOLUMN& d) { return d.SOURCE == SOURCEATT && d.OFFSET == SHOOTS; }
+
+CellValue playerValue(int16_t kind, int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
+  const uint8_t* key = KEYTABLE + e.RECORD;
+  const uint16_t attOffset = GETU16(key, ATTOFFSET);
+  const uint16_t seasonOffset = GETU16(key, SEASONOFFSET);
+  const uint8_t* season = SEASONTABLE + seasonOffset;
+  const uint8_t* oldSeason = OLDSEASONTABLE ? OLDSEASONTABLE + seasonOffset : nullptr;
+  const int block = playoffs() ? (kind == KINDGOALIES ? GOALIEPLAYOFFS : SKATERPLAYOFFS) : 0;
+
+  switch (d.SOURCE) {
+    case SOURCEPLAYERTEAM:
+      return text(storedText(teamRecord(TEAMTABLE, key[PLAYERTEAM]) + d.OFFSET, TEAMCODESIZE));
+    case SOURCENAME:
+      return text(storedText(key + FIRSTNAME, NAMEFIELDSIZE) + " " +
+                  storedText(key + LASTNAME, NAMEFIELDSIZE));
+    case SOURCEKEY:
+      if (d.OFFSET == POSITION) return text(storedText(key + POSITION, 1));
+      return number(key[static_cast<uint16_t>(d.OFFSET)]);
+    case SOURCEATT:
+      if (isHand(d)) return text(ATTTABLE[attOffset] == 0 ? "R" : "L");
+      return number(RATING(static_cast<int16_t>(attOffset + d.OFFSET)));
+    case SOURCESEASON:
+      if (d.OFFSET == CALCSHOOTINGPCT)
+        return number(PERCENT(season + block, oldSeason ? oldSeason + block : nullptr, SHOTS,
+                              GOALS, 0),
+                      1);
+      // The skater row adds goals and assists itself rather than showing the stored word.
+      if (kind == KINDPLAYERS && SORTTABLE[kind].REGULARCOLUMNS[column].OFFSET == POINTS)
+        return number(WORDI(season, oldSeason, static_cast<int16_t>(GOALS + block)) +
+                      WORDI(season, oldSeason, static_cast<int16_t>(ASSISTS + block)));
+      return number(WORDI(season, oldSeason, d.OFFSET), decimalsOf(kind, column));
+    default:
+      return number(0);
+  }
+}
+
+CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
+  const uint8_t* team = teamRecord(TEAMTABLE, e.RECORD);
+  const uint8_t* old = teamRecord(OLDTEAMTABLE, e.RECORD);
+  // Statistics of the shown block; ratings (not differenced) always as stored.
+  const int block = playoffs() ? TEAMPLAYOFFS : 0;
+  const uint8_t* b = team + block;
+  const uint8_t* ob = old ? old + block : nullptr;
+  const int decimals = decimalsOf(KINDTEAMS, column);
+
+  switch (d.OFFSET) {
+    case CALCTEAMPOINTS:
+      return number(2 * BYTEI(b, ob, TEAMWINS));
+    case CALCGOALDIFFERENCE:
+      return number(WORDI(b, ob, GOALSSCORED) - WORDI(b, ob, TEAMGOALSALLOWED));
+    case CALCPENALTYKILLPCT:
+      return number(PERCENT(b, ob, SHORTHANDEDTIMES, POWERPLAYGOALSALLOWED, 1), decimals);
+    case CALCPOWERPLAYPCT:
+      return number(PERCENT(b, ob, POWERPLAYADVANTAGES, TEAMPOWERPLAYGOALS, 0), decimals);
+    case CALCPIMAVERAGE: {
+      int average = PIMAVERAGE(WORDI(b, nullptr, TEAMPENALTYMINUTES), BYTEI(b, nullptr, TEAMGAMESPLAYED));
+      if (false)
+        average -= PIMAVERAGE(WORDI(ob, nullptr, TEAMPENALTYMINUTES), BYTEI(ob, nullptr, TEAMGAMESPLAYED));
+      return number(average, decimals);
+    }
+    default:
+      break;
+  }
+  if (d.VALUETYPE == TYPETEXT) return text(storedText(team + d.OFFSET, LONGNAMESIZE - 1));
+  const uint8_t* from = d.DIFFERENCED == 1 ? old : nullptr;
+  if (d.VALUETYPE == TYPEWORD) return number(WORDI(team, from, d.OFFSET), decimals);
+  return number(BYTEI(team, from, d.OFFSET), decimals);
+}
+
+}  // namespace
+
+CellValue columnValue(int16_t kind, int16_t column, const LISTENTRY& entry) {
+  const SORTCOLUMN& d = SORTTABLE[kind].COLUMNS[column];
+  if (kind == KINDTEAMS) return teamValue(column, d, entry);
+  return playerValue(kind, column, d, entry);
+}
+
+}  // namespace rinkexport

@@ -1,0 +1,23 @@
+#pragma once
+// The value that a row shows in one column, for the CSV and JSON output: read through the
+// same value access as the row renderers (WORDI, BYTEI, RATING, PERCENT, PIMAVERAGE and the
+// stored derived words), so Changes and play-offs count exactly as on the screen.
+#include <cstdint>
+#include <string>
+
+#include "stats/lists.h"
+
+namespace rinkexport {
+
+struct CellValue {
+  bool isText = false;
+  std::string text;   // the game's bytes (code page 437), for text columns
+  int number = 0;     // for numeric columns: the integer the row prints
+  int decimals = 0;   // the number stands for number / 10^decimals (33.4 is 334, 1)
+};
+
+// The value of column (an index into the kind's table, every page) for entry, with the
+// list settings in FLAG and the kind's COLUMNS as they are.
+CellValue columnValue(int16_t kind, int16_t column, const LISTENTRY& entry);
+
+}  // namespace rinkexport

@@ -1,0 +1,234 @@
+#include "export/export.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "browser/event.h"
+#include "console/console.h"
+#include "db/startup.h"
+#include "db/tables.h"
+#include "db/team_layout.h"
+#include "export/column_names.h"
+#include "export/options.h"
+#include "export/writers.h"
+#include "stats/columns.h"
+#include "stats/lists.h"
+#include "stats/state.h"
+
+namespace rinkexport {
+
+namespace {
+
+constexpr char PROGRAM[] = "rinktool-export";
+
+int failWith(int status, const std::string& message) {
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(),
+               status == EXITUSAGE ? " (see rinktool-export --help)" : "");
+  return status;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A name the game or its save sets use: key/att/season/schedule/teams/carteams with the
+// extension db, old or a two-digit set number (in any case, as the files are found).
+bool isGameFileName(const std::string& name) {
+  const std::string n = lower(name);
+  const size_t dot = n.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string base = n.substr(0, dot), ext = n.substr(dot + 1);
+  static const std::set<std::string> bases = {"key", "att", "season", "schedule", "teams", "carteams"};
+  if (!bases.count(base)) return false;
+  return ext == "db" || ext == "old" ||
+         (ext.size() == 2 && std::isdigit(static_cast<unsigned char>(ext[0])) &&
+          std::isdigit(static_cast<unsigned char>(ext[1])));
+}
+
+using FileId = std::pair<dev_t, ino_t>;
+
+bool fileId(const std::string& path, FileId* id) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  *id = {st.st_dev, st.st_ino};
+  return true;
+}
+
+// The identities of the game files in the current folder, so the output can never
+// replace one of them (also not through a link or another name).
+std::set<FileId> gameFileIds() {
+  std::set<FileId> ids;
+  DIR* dir = opendir(".");
+  if (!dir) return ids;
+  while (const dirent* entry = readdir(dir)) {
+    if (!isGameFileName(entry->d_name)) continue;
+    struct stat st {};
+    if (stat(entry->d_name, &st) == 0) ids.insert({st.st_dev, st.st_ino});
+  }
+  closedir(dir);
+  return ids;
+}
+
+void printColumns(int16_t kind) {
+  const LISTKIND& k = SORTTABLE[kind];
+  std::printf("%-34s %-6s %s\n", "column", "header", "page");
+  for (int16_t c = 0; c < COLUMNROWS(kind); ++c)
+    std::printf("%-34s %-6s %d%s\n", k.TEXTS[c], COLUMNHEADER(kind, c), k.REGULARCOLUMNS[c].PAGE + 1,
+                c < k.COLUMNCOUNT ? "" : "  (not a sort column)");
+}
+
+// The stored team code, up to its NUL, trailing blanks dropped.
+std::string teamCode(int16_t team) {
+  const uint8_t* code = TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * team + TEAMCODE;
+  std::string s;
+  for (int i = 0; i < LONGNAME - TEAMCODE && code[i]; ++i) s.push_back(static_cast<char>(code[i]));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The position in TEAMITABLE of the team with this code (any case); a code the rows show
+// cut to three characters matches too when no whole code does. -1 with a message.
+int findTeam(const std::string& wanted, std::string* error) {
+  const std::string w = lower(wanted);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<int> matches;
+    for (int i = 0; i < TEAMLISTLINES; ++i) {
+      const std::string code = lower(teamCode(static_cast<int16_t>(TEAMITABLE[i].RECORD)));
+      if (pass == 0 ? code == w : (w.size() == 3 && code.substr(0, 3) == w)) matches.push_back(i);
+    }
+    if (matches.size() == 1) return matches[0];
+    if (matches.size() > 1) {
+      std::string list;
+      for (int i : matches) list += (list.empty() ? "" : ", ") + teamCode(static_cast<int16_t>(TEAMITABLE[i].RECORD));
+      *error = "team code '" + wanted + "' is ambiguous: " + list;
+      return -1;
+    }
+  }
+  *error = "unknown team code '" + wanted + "'";
+  return -1;
+}
+
+bool writeAll(FILE* stream, const std::string& bytes) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) return false;
+  return std::fflush(stream) == 0 && std::ferror(stream) == 0;
+}
+
+// Returns to the folder the tool was started in when it goes out of scope.
+class StartFolder {
+ public:
+  StartFolder() : fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~StartFolder() { back(); if (fd_ >= 0) close(fd_); }
+  bool ok() const { return fd_ >= 0; }
+  bool back() { return fd_ < 0 || fchdir(fd_) == 0; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+int runExport(const std::vector<std::string>& args) {
+  Options o;
+  std::string error;
+  if (!parseOptions(args, &o, &error)) return failWith(EXITUSAGE, error);
+  if (o.help) {
+    std::fputs(HELPTEXT, stdout);
+    return EXITOK;
+  }
+  if (o.version) {
+    std::fputs(VERSIONTEXT, stdout);
+    return EXITOK;
+  }
+  if (o.columns) {
+    printColumns(o.kind);
+    return EXITOK;
+  }
+  int16_t sortType = SORTTABLE[o.kind].SAVEDSORTTYPE;
+  if (!o.sort.empty()) {
+    sortType = sortColumnByName(o.kind, o.sort, &error);
+    if (sortType < 0) return failWith(EXITUSAGE, error);
+  }
+
+  // Read the league exactly as the editor's start-up does, in its folder.
+  StartFolder start;
+  if (!start.ok()) return failWith(EXITFILES, std::string("Couldn't open the current folder: ") + std::strerror(errno));
+  if (!o.dir.empty() && chdir(o.dir.c_str()) != 0)
+    return failWith(EXITFILES, "Couldn't open folder '" + o.dir + "': " + std::strerror(errno));
+  CLEARSCREEN(0);
+  const int status = STARTUP(&error);
+  if (status != 0) return failWith(EXITFILES, error.empty() ? "Couldn't open 'teams.db'" : error);
+  const std::set<FileId> gameFiles = gameFileIds();
+  FileId gameFolder{};
+  fileId(".", &gameFolder);
+  if (!start.back())
+    return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
+  PREPARELISTS();
+
+  // The list settings, as the main loop holds them.
+  if (o.changes && (!OLDSEASONTABLE || !OLDTEAMTABLE))
+    return failWith(EXITFILES, "No teams.old and/or season.old");
+  if (!o.team.empty()) {
+    const int position = findTeam(o.team, &error);
+    if (position < 0) return failWith(EXITUSAGE, error);
+    TEAMCNT = static_cast<int16_t>(position);
+    TEAM = static_cast<int16_t>(TEAMITABLE[position].RECORD);
+  }
+  SORTCNT = o.kind;
+  COLUMNCNT = o.page;
+  SORTTYPE = sortType;
+  SORTMODE = o.descending ? 0 : 1;
+  PLAYERCURSORX = SORTTABLE[o.kind].SAVEDCURSORX;
+  FLAG = 0;
+  if (o.playoffs) FLAG |= FLAGPLAYOFFS;
+  if (o.changes) FLAG |= FLAGCHANGES;
+  if (o.all) FLAG |= FLAGALL;
+  SELECTCOLUMNTABLES();
+  SCREENLINES = 21;
+  SCREENYORIGIN = 3;
+  MAKEPLAYERLIST(0);
+
+  std::string bytes;
+  switch (o.format) {
+    case Format::Text:
+      if (!writeText(&bytes)) return failWith(EXITFILES, "Couldn't write the list");
+      break;
+    case Format::Csv:
+      writeCsv(o.kind, &bytes);
+      break;
+    case Format::Json:
+      writeJson(o.kind, &bytes);
+      break;
+  }
+
+  if (o.output.empty() || o.output == "-") {
+    if (!writeAll(stdout, bytes)) return failWith(EXITFILES, "Write error on standard output");
+    return EXITOK;
+  }
+  // Neither an existing game file (under any name) nor a new file that the editor would
+  // take for one (its names match in any case) is ever written.
+  const std::filesystem::path outputPath(o.output);
+  const std::string parent = outputPath.has_parent_path() ? outputPath.parent_path().string() : ".";
+  FileId id{}, folder{};
+  if ((fileId(o.output, &id) && gameFiles.count(id)) ||
+      (isGameFileName(outputPath.filename().string()) && fileId(parent, &folder) && folder == gameFolder))
+    return failWith(EXITUSAGE, "'" + o.output + "' is a game file; the game files are never written");
+  FILE* file = std::fopen(o.output.c_str(), "wb");
+  if (!file) return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(errno));
+  bool written = writeAll(file, bytes);
+  if (std::fclose(file) != 0) written = false;
+  if (!written) return failWith(EXITFILES, "Write error on file '" + o.output + "'");
+  return EXITOK;
+}
+
+}  // namespace rinkexport

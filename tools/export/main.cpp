@@ -1,0 +1,6 @@
+// rinktool-export: every list of the editor from the command line, as text, CSV or JSON.
+#include "export/export.h"
+
+int main(int argc, char** argv) {
+  return rinkexport::runExport(std::vector<std::string>(argv + 1, argv + argc));
+}

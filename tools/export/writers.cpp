@@ -1,0 +1,153 @@
+#include "export/writers.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "browser/list_view.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "export/column_values.h"
+#include "stats/columns.h"
+#include "stats/lists.h"
+
+namespace rinkexport {
+
+namespace {
+
+void appendUtf8(std::string* out, char32_t c) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// A cell as UTF-8 text: texts converted, numbers as decimals.
+std::string cellText(const CellValue& v) {
+  return v.isText ? toUtf8(v.text) : decimal(v.number, v.decimals);
+}
+
+}  // namespace
+
+std::string toUtf8(const std::string& cp437) {
+  std::string out;
+  for (unsigned char b : cp437) {
+    // Only the upper half differs from ASCII; control bytes stay what they are, for the
+    // writers to quote or escape.
+    if (b < 0x80)
+      out.push_back(static_cast<char>(b));
+    else
+      appendUtf8(&out, console::cp437Glyph(b));
+  }
+  return out;
+}
+
+std::string decimal(int number, int decimals) {
+  if (decimals <= 0) return std::to_string(number);
+  const long magnitude = std::labs(static_cast<long>(number));
+  std::string digits = std::to_string(magnitude);
+  if (digits.size() <= static_cast<size_t>(decimals))
+    digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+  digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+  return number < 0 ? "-" + digits : digits;
+}
+
+std::string csvField(const std::string& utf8) {
+  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
+std::string jsonString(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", c);
+          out += escape;
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+bool writeText(std::string* out) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&buffer, &size);
+  if (!stream) return false;
+  PRINTTERI = stream;
+  SHOWFULLLIST();
+  PRINTTERI = nullptr;
+  const bool ok = std::ferror(stream) == 0;
+  const bool closed = std::fclose(stream) == 0;
+  if (buffer) out->assign(buffer, size);
+  std::free(buffer);
+  return ok && closed;
+}
+
+void writeCsv(int16_t kind, std::string* out) {
+  const int16_t columns = COLUMNROWS(kind);
+  for (int16_t c = 0; c < columns; ++c) {
+    if (c) out->push_back(',');
+    *out += csvField(SORTTABLE[kind].TEXTS[c]);
+  }
+  *out += "\r\n";
+  for (int16_t i = 0; i < PLAYERLISTLINES; ++i) {
+    for (int16_t c = 0; c < columns; ++c) {
+      if (c) out->push_back(',');
+      *out += csvField(cellText(columnValue(kind, c, PLAYERITABLE[i])));
+    }
+    *out += "\r\n";
+  }
+}
+
+void writeJson(int16_t kind, std::string* out) {
+  const int16_t columns = COLUMNROWS(kind);
+  if (PLAYERLISTLINES <= 0) {
+    *out += "[]\n";
+    return;
+  }
+  *out += "[\n";
+  for (int16_t i = 0; i < PLAYERLISTLINES; ++i) {
+    const LISTENTRY& e = PLAYERITABLE[i];
+    *out += kind == KINDTEAMS ? "  {\"team_index\": " : "  {\"key\": ";
+    *out += std::to_string(e.RECORD);
+    for (int16_t c = 0; c < columns; ++c) {
+      const CellValue v = columnValue(kind, c, e);
+      *out += ", " + jsonString(SORTTABLE[kind].TEXTS[c]) + ": ";
+      *out += v.isText ? jsonString(toUtf8(v.text)) : decimal(v.number, v.decimals);
+    }
+    *out += i + 1 < PLAYERLISTLINES ? "},\n" : "}\n";
+  }
+  *out += "]\n";
+}
+
+}  // namespace rinkexport

@@ -1,0 +1,23 @@
+#pragma once
+// The three output formats of the shown list (PLAYERITABLE with the list settings as set).
+#include <cstdint>
+#include <string>
+
+namespace rinkexport {
+
+// The editor's list output: the header line of the page and one line per entry, produced
+// by the list view itself with PRINTTERI on a memory stream. False when the stream fails.
+bool writeText(std::string* out);
+// RFC 4180: a header row of column texts, one record per entry, CRLF line ends.
+void writeCsv(int16_t kind, std::string* out);
+// An array of objects keyed by the column texts, plus "key" or "team_index".
+void writeJson(int16_t kind, std::string* out);
+
+// Helpers, exposed for their own sake: code page 437 bytes to UTF-8; a number scaled by
+// 10^decimals as a decimal ("33.4", "0.334", "-0.5"); a CSV field; a JSON string.
+std::string toUtf8(const std::string& cp437);
+std::string decimal(int number, int decimals);
+std::string csvField(const std::string& utf8);
+std::string jsonString(const std::string& utf8);
+
+}  // namespace rinkexport

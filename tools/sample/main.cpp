@@ -1,0 +1,94 @@
+// rinktool-sample DIR [--seed N] [--teams 26|24] [--largest]
+// Writes an invented league of the game's eight files into DIR, the same for every seed.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "db/tables.h"
+#include "sample/league.h"
+
+namespace {
+
+int usage(const char* problem) {
+  std::fprintf(stderr, "rinktool-sample: %s\n", problem);
+  std::fprintf(stderr, "usage: rinktool-sample DIR [--seed N] [--teams 26|24] [--largest]\n");
+  return 2;
+}
+
+bool parseSeed(const char* text, uint64_t* seed) {
+  if (!*text || *text == '-') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (errno || *end) return false;
+  *seed = value;
+  return true;
+}
+
+bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  if (bytes.size() > MAXFILELENGTH) return false;
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  const bool written = bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
+  return std::fclose(out) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sample::Options options;
+  const char* folder = nullptr;
+  bool teamsGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--seed" || arg == "--teams") {
+      if (i + 1 == argc) return usage(("missing value after " + arg).c_str());
+      const char* value = argv[++i];
+      if (arg == "--seed") {
+        if (!parseSeed(value, &options.seed)) return usage("the seed must be a number");
+      } else if (std::strcmp(value, "26") == 0 || std::strcmp(value, "24") == 0) {
+        options.teamRecords = std::atoi(value) + 2;
+        teamsGiven = true;
+      } else {
+        return usage("--teams takes 26 or 24");
+      }
+    } else if (arg == "--largest") {
+      options.largest = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return usage(("unknown option " + arg).c_str());
+    } else if (folder) {
+      return usage("only one folder");
+    } else {
+      folder = argv[i];
+    }
+  }
+  if (!folder) return usage("no folder given");
+  if (options.largest && teamsGiven) return usage("--largest has its own number of teams");
+  if (options.largest) options.teamRecords = 32;
+
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "rinktool-sample: cannot create '%s': %s\n", folder, error.message().c_str());
+    return 1;
+  }
+  const sample::Files files = sample::generateLeague(options);
+  const std::pair<const char*, const std::vector<uint8_t>*> outputs[] = {
+      {"key.db", &files.key},           {"att.db", &files.att},
+      {"season.db", &files.season},     {"schedule.db", &files.schedule},
+      {"teams.db", &files.teams},       {"carteams.db", &files.carteams},
+      {"season.old", &files.seasonOld}, {"teams.old", &files.teamsOld},
+  };
+  for (const auto& [name, bytes] : outputs) {
+    const std::filesystem::path path = std::filesystem::path(folder) / name;
+    if (!writeFile(path, *bytes)) {
+      std::fprintf(stderr, "rinktool-sample: cannot write '%s'\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
