@@ -247,7 +247,11 @@ void present(const Screen& screen) {
   if (lines >= rows) {
     top = 0;
   } else {
-    if (keep >= 1 && keep <= rows) {
+    // The top of the screen (titles, messages) whenever the row fits there, else the
+    // least scrolling that keeps it in view.
+    if (keep >= 1 && keep <= lines) {
+      top = 0;
+    } else if (keep > lines && keep <= rows) {
       if (keep < top + 1) top = keep - 1;
       if (keep > top + lines) top = keep - lines;
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "db/bytes.h"
 #include "db/files.h"
 #include "db/player_layout.h"
 #include "db/startup.h"
@@ -125,7 +126,9 @@ TEST(Startup, SnapshotFilesAreOptional) {
     ASSERT_EQ(startIn(dir.path()), 0);
     EXPECT_EQ(OLDSEASONTABLE != nullptr, c.seasonOld);
     EXPECT_EQ(OLDTEAMTABLE != nullptr, c.teamsOld);
-    if (c.seasonOld) EXPECT_EQ(tableBytes(OLDSEASONTABLE), league.seasonOld);
+    if (c.seasonOld) {
+      EXPECT_EQ(tableBytes(OLDSEASONTABLE), league.seasonOld);
+    }
   }
 }
 

@@ -359,7 +359,7 @@ TEST(Save, LoadingAndSavingChangesOnlyWhatThePassDerives) {
     return at;
   };
   EXPECT_EQ(differences(readFile("season.db"), league.season), std::vector<size_t>{pointsAt});
-  EXPECT_EQ(differences(readFile("key.db"), league.key), std::vector<size_t>{skater + PLAYERTEAM});
+  EXPECT_EQ(differences(readFile("key.db"), league.key), std::vector<size_t>{size_t{skater} + PLAYERTEAM});
   EXPECT_EQ(differences(readFile("carteams.db"), league.carteams),
             std::vector<size_t>{4 * CARTEAMRECORDSIZE + LONGNAME});
   EXPECT_EQ(readFile("teams.db"), league.teams);

@@ -157,6 +157,22 @@ e2e_keys BSpace; e2e_settle
 [ "$(e2e_screen -e)" = "$shown" ] || fail "F1 or Backspace changed the list screen"
 pass "F1 and Backspace reach the program as keys"
 
+# The 50-row screen on a 25-line terminal shows the part that holds the cursor line.
+e2e_keys '*'; e2e_settle   # every team's players: a list longer than the screen
+e2e_keys m; e2e_settle
+title=$(e2e_row 1)
+[ "$(cursor_row)" = 5 ] || fail "50 rows: cursor line not on row 5 at the start"
+e2e_keys End; e2e_settle
+[ "$(cursor_row)" = 25 ] || fail "50 rows: after End the cursor line is on terminal row $(cursor_row), not 25"
+[ "$(e2e_row 1)" != "$title" ] || fail "50 rows: still the top of the screen after End"
+e2e_keys Home; e2e_settle
+[ "$(cursor_row)" = 5 ] || fail "50 rows: Home did not bring back the top of the screen"
+[ "$(e2e_row 1)" = "$title" ] || fail "50 rows: title row not shown after Home"
+e2e_keys m; e2e_settle
+e2e_keys '*'; e2e_settle
+[ "$(e2e_screen -e)" = "$before" ] || { diff <(echo "$before" | cat -v) <(e2e_screen -e | cat -v) >&2; fail "the 25-row list differs after the 50-row round trip"; }
+pass "50-row screen on a 25-line terminal follows the cursor line"
+
 # Esc quits at once (no changes were made) and gives the shell its terminal back.
 e2e_keys Escape
 expect_status 0

@@ -112,7 +112,7 @@ CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
 
   switch (d.OFFSET) {
     case CALCTEAMPOINTS:
-      return number(2 * BYTEI(b, ob, TEAMWINS));
+      return number(2 * BYTEI(b, ob, TEAMWINS) + BYTEI(b, ob, TEAMTIES));
     case CALCGOALDIFFERENCE:
       return number(WORDI(b, ob, GOALSSCORED) - WORDI(b, ob, TEAMGOALSALLOWED));
     case CALCPENALTYKILLPCT:
@@ -121,7 +121,7 @@ CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
       return number(PERCENT(b, ob, POWERPLAYADVANTAGES, TEAMPOWERPLAYGOALS, 0), decimals);
     case CALCPIMAVERAGE: {
       int average = PIMAVERAGE(WORDI(b, nullptr, TEAMPENALTYMINUTES), BYTEI(b, nullptr, TEAMGAMESPLAYED));
-      if (false)
+      if (changes() && ob)
         average -= PIMAVERAGE(WORDI(ob, nullptr, TEAMPENALTYMINUTES), BYTEI(ob, nullptr, TEAMGAMESPLAYED));
       return number(average, decimals);
     }
