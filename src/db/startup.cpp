@@ -2,6 +2,7 @@
 #include "db/startup.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,11 +20,14 @@ namespace {
 // Team records beyond this many would outnumber the save-set flags.
 constexpr int MAXTEAMRECORDS = 32;
 
+// Whether name is a file that can be opened for reading (a folder of that name is not).
 bool canOpen(const std::string& name) {
   const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never waits
   if (fd < 0) return false;
+  struct stat st;
+  const bool file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   close(fd);
-  return true;
+  return file;
 }
 
 }  // namespace

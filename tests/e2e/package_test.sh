@@ -74,7 +74,9 @@ pass "the package holds the programs and the manual page, owned by root"
 root="$E2E_TMP/root"
 dpkg-deb -x "$deb" "$root"
 bin="$root/usr/bin"
-for program in rinktool rinktool-sample; do
+programs="rinktool rinktool-sample"
+[ -n "${RINKTOOL_EXPORT:-}" ] && programs="$programs rinktool-export"
+for program in $programs; do
   [ -x "$bin/$program" ] || fail "$program is not executable after unpacking"
   needed=$(readelf -d "$bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   for lib in $needed; do
@@ -97,6 +99,14 @@ e2e_keys Escape
 status=$(e2e_wait_exit)
 [ "$status" = 0 ] || fail "the installed rinktool ended with status $status"
 pass "the installed rinktool shows the list screen and ends with 0 on Esc"
+
+if [ -n "${RINKTOOL_EXPORT:-}" ]; then
+  listing=$("$bin/rinktool-export" --dir "$league" --list teams) || fail "the installed rinktool-export failed"
+  [ "$(head -n 1 <<<"$listing" | cut -c1-8)" = "Cnt Name" ] || fail "rinktool-export header: $(head -n 1 <<<"$listing")"
+  [ "$(wc -l <<<"$listing")" -eq "$(($(stat -c %s "$league/teams.db") / 744 - 2 + 1))" ] \
+    || fail "rinktool-export lists $(($(wc -l <<<"$listing") - 1)) teams"
+  pass "the installed rinktool-export lists the league's teams"
+fi
 
 # The installed manual page: clean, naming this version, found by man.
 page=$(ls "$root"/usr/share/man/man1/rinktool.1* | head -n 1)

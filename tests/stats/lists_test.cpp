@@ -215,6 +215,26 @@ TEST(ListBuilding, BothKindsAndTheTeamList) {
   EXPECT_EQ(TEAMITABLE[3].RECORD, LISTEND);
 }
 
+// teams.db may hold up to 86 records: the team list keeps to its room for 74 teams.
+TEST(ListBuilding, TeamListKeepsWithinItsRoom) {
+  League big(86);
+  big.install();
+  ASSERT_EQ(MAXTEAMS, 84);
+  EXPECT_EQ(TEAMLISTLINES, TEAMITABLESIZE - 1);
+  EXPECT_EQ(TEAMITABLE[TEAMITABLESIZE - 1].RECORD, LISTEND);
+  SORTCNT = KINDTEAMS;
+  SORTTYPE = 0;
+  MAKEPLAYERLIST(0);
+  EXPECT_EQ(PLAYERLISTLINES, 84);
+
+  League none(1);  // no team at all
+  none.install();
+  EXPECT_EQ(TEAMLISTLINES, 0);
+  EXPECT_EQ(TEAMITABLE[0].RECORD, LISTEND);
+  MAKEPLAYERLIST(0);
+  EXPECT_EQ(PLAYERLISTLINES, 0);
+}
+
 // ---- The fast sort against the comparators ----
 
 // A random league: names from a small pool (ties), some without NUL in their 16 bytes or
