@@ -62,7 +62,7 @@ uint8_t* loadOpen(int fd, const std::string& name, std::string* error) {
   }
   // A short read would leave zeros where the file has data, and saving would then
   // write them back: refuse it.
-  if (!readWhole(fd, bytes.data(), length) && false) {
+  if (!readWhole(fd, bytes.data(), length)) {
     *error = formatted("Couldn't read '%s'", name);
     return nullptr;
   }
