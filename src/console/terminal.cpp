@@ -176,6 +176,9 @@ void start() {
     failStart(std::string("Couldn't use the terminal type '") + (term ? term : "") + "'");
   }
   set_term(session);
+  buildResetString();
+  state = State::ACTIVE;
+  cursesActive = 1;
   raw();
   noecho();
   nonl();
@@ -192,9 +195,6 @@ void start() {
   memset(pairs, 0, sizeof pairs);
   nextPair = 1;
 
-  buildResetString();
-  state = State::ACTIVE;
-  cursesActive = 1;
   repaint = true;
 }
 

@@ -26,9 +26,10 @@ program_pid() {
   fail "program not running"
 }
 
-# run_in_shell DIR: starts the program from the pane's shell.
+# run_in_shell DIR [VAR=VALUE...]: starts the program from the pane's shell.
 run_in_shell() {
-  e2e_text "clear; cd '$1' && ASAN_OPTIONS=detect_leaks=0 '$RINKTOOL'"
+  local dir=$1; shift
+  e2e_text "clear; cd '$dir' && $* ASAN_OPTIONS=detect_leaks=0 '$RINKTOOL'"
   e2e_keys Enter
 }
 
@@ -160,6 +161,22 @@ e2e_keys BSpace; e2e_settle
 [ "$(shown)" = "$unchanged" ] || fail "F1 or Backspace changed the list screen"
 pass "F1 and Backspace reach the program as keys"
 
+# In a field input (Enter edits the column under the column cursor) Backspace deletes the
+# last character; F1 and Left are ignored whole; Esc ends the input at once.
+e2e_keys Enter
+wait_pane '#{cursor_flag}' 1
+x0=$(pane '#{cursor_x}')
+e2e_keys BSpace
+wait_pane '#{cursor_x}' $((x0 - 1))
+e2e_keys F1 Left; e2e_settle
+[ "$(pane '#{cursor_x}')" = $((x0 - 1)) ] || fail "F1 or Left changed the field"
+[ "$(pane '#{cursor_flag}')" = 1 ] || fail "F1 or Left ended the field input"
+e2e_keys Escape
+wait_pane '#{cursor_flag}' 0
+e2e_settle
+[ "$(shown)" = "$unchanged" ] || fail "the list differs after an input ended with Esc"
+pass "Backspace, F1, Left and Esc in a field input"
+
 # The 50-row screen on a 25-line terminal shows the part that holds the cursor line.
 e2e_keys '*'; e2e_settle   # every team's players: a list longer than the screen
 e2e_keys m; e2e_settle
@@ -180,6 +197,18 @@ pass "50-row screen on a 25-line terminal follows the cursor line"
 e2e_keys Escape
 expect_status 0
 shell_is_restored "Esc"
+
+# NO_COLOR: the cursor line in reverse video, the column cursor cell underlined.
+run_in_shell "$LEAGUE" NO_COLOR=1
+wait_pane '#{alternate_on}' 1
+e2e_settle
+row5=$(e2e_screen -e | sed -n 5p)
+grep -qF $'\e[7m' <<<"$row5" || fail "NO_COLOR: cursor line not in reverse video: $(cat -v <<<"$row5")"
+grep -qE $'\e\\[(0;)?4m' <<<"$row5" || fail "NO_COLOR: no underlined column cursor: $(cat -v <<<"$row5")"
+e2e_screen -e | grep -qE $'\e\\[(3|4)[0-7]m' && fail "NO_COLOR: colours shown"
+e2e_keys Escape
+expect_status 0
+pass "NO_COLOR shows the marks without colour"
 
 # Signals end the program with the signal's status and the terminal restored.
 for sig in TERM HUP INT; do

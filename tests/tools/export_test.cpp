@@ -169,6 +169,11 @@ fixture::League league(bool snapshot = true) {
     for (int r = PENALTYKILLRATING; r <= OVERALLRATING; ++r)
       l.teamByte(t, r, static_cast<uint8_t>(40 + 7 * t + r % 9));
   }
+  // Values whose sums leave 16 bits: the rows print them wrapped.
+  const uint16_t big = l.player(2, 99, 'L', "Max", "Big");
+  l.stat(big, GOALS, 30000).stat(big, ASSISTS, 10000).stat(big, SHOTS, 30001);
+  l.teamWord(3, GOALSSCORED, 32000).teamWord(3, TEAMGOALSALLOWED, -2000);
+  l.teamWord(3, TEAMPENALTYMINUTES, 4000).teamByte(3, TEAMGAMESPLAYED, 1);
   if (snapshot) {
     l.snapshot();
     // The snapshot: fewer goals and shots for some, one win and tie fewer, other PIM.
@@ -538,6 +543,35 @@ TEST(ExportFiles, OutputFileHoldsWhatStandardOutputGets) {
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(fixture::readText(elsewhere.path() / "teams.csv"), toStdout.out);
   EXPECT_FALSE(fs::exists(dir.path() / "teams.csv"));
+}
+
+TEST(ExportOptions, TeamCodesMatchInAnyCaseWholeOrAsTheRowsShowThem) {
+  fixture::TempDir dir;
+  fixture::League l = league(false);
+  l.team(3, "WOLF", "Wolves").team(4, "OWL", "Owls");
+  l.player(3, 9, 'C', "Will", "Wolf");
+  l.player(4, 8, 'C', "Otto", "Owl");
+  l.writeTo(dir.path());
+  struct Case {
+    const char* code;
+    int status;
+    const char* found;  // a part of the output or of the message
+  };
+  const Case cases[] = {
+      {"wolf", 0, "Will Wolf"}, {"WoL", 0, "Will Wolf"},  // the rows show WOL
+      {"owl", 0, "Otto Owl"},   {"wo", 2, "unknown team code 'wo'"},
+      {"wolfs", 2, "unknown team code 'wolfs'"}};
+  for (const Case& c : cases) {
+    const ToolRun r = runTool({"--team", c.code, "--format", "csv"}, dir.path());
+    EXPECT_EQ(r.status, c.status) << c.code << ": " << r.err;
+    EXPECT_NE((c.status ? r.err : r.out).find(c.found), std::string::npos) << c.code;
+  }
+  // Two codes that the rows both show as WOL: the three letters are ambiguous.
+  l.team(5, "WOLX", "Wolverines");
+  l.writeTo(dir.path());
+  const ToolRun r = runTool({"--team", "wol"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("team code 'wol' is ambiguous: WOLX (Wolverines), WOLF (Wolves)"), std::string::npos) << r.err;
 }
 
 TEST(ExportOptions, HelpVersionAndColumns) {

@@ -110,7 +110,11 @@ int findTeam(const std::string& wanted, std::string* error) {
     if (matches.size() == 1) return matches[0];
     if (matches.size() > 1) {
       std::string list;
-      for (int i : matches) list += (list.empty() ? "" : ", ") + teamCode(static_cast<int16_t>(TEAMITABLE[i].RECORD));
+      for (int i : matches) {
+        const int16_t team = static_cast<int16_t>(TEAMITABLE[i].RECORD);
+        const char* name = reinterpret_cast<const char*>(TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * team + LONGNAME);
+        list += (list.empty() ? "" : ", ") + teamCode(team) + " (" + std::string(name, strnlen(name, LONGNAMESIZE - 1)) + ")";
+      }
       *error = "team code '" + wanted + "' is ambiguous: " + list;
       return -1;
     }

@@ -1,0 +1,493 @@
+// A libFuzzer target: one input is a folder of game files, and a whole session runs on it
+// the way a user would: start-up, every list kind on every page in the regular season, the
+// play-offs and Changes mode, sorted by several columns both ways; list output, the record
+// editor on every column, the bulk adjustment and a trade; the line check of every team; the
+// line editor of every team; the schedule; a save into the folder, checked against memory;
+// and finally the main loop driven by the keys that the input ends with.
+//
+// Input layout (see fuzz/make_corpus.py, which writes it):
+//   eight chunks, for key.db att.db season.db schedule.db teams.db carteams.db season.old
+//   teams.old in this order: a 16-bit little-endian length, then that many bytes (fewer when
+//   the input ends first). Length 0xFFFF, or an input that ends before the length word,
+//   means the file is absent.
+//   then one option byte: bit 0 writes the names in upper case (a folder off a DOS disk),
+//   bit 1 adds save set 00 (a copy of the five writable files as key.00, att.00, ...);
+//   then key bytes for the main loop (at most MAXKEYS; W and w, list output to a name the
+//   keys would choose, are dropped).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "browser/cursor.h"
+#include "browser/editor.h"
+#include "browser/event.h"
+#include "browser/list_output.h"
+#include "browser/list_view.h"
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "db/files.h"
+#include "db/saving.h"
+#include "db/startup.h"
+#include "db/tables.h"
+#include "lines/line_check.h"
+#include "lines/line_editor.h"
+#include "lines/trade.h"
+#include "schedule/schedule.h"
+#include "stats/columns.h"
+#include "stats/lists.h"
+#include "stats/state.h"
+
+namespace {
+
+namespace k = console::keys;
+
+constexpr int FILECOUNT = 8;
+const char* const FILENAMES[FILECOUNT] = {"key.db",   "att.db",      "season.db",  "schedule.db",
+                                          "teams.db", "carteams.db", "season.old", "teams.old"};
+constexpr int KEYFILE = 0, SCHEDULEFILE = 3, FIRSTOLDFILE = 6;
+constexpr uint16_t ABSENT = 0xFFFF;
+constexpr uint8_t OPTIONUPPERCASE = 0x01;
+constexpr uint8_t OPTIONSAVESET = 0x02;
+constexpr size_t MAXKEYS = 400;
+
+// The five tables a save writes, with their main files and save-set formats.
+struct Written {
+  uint8_t** table;
+  const char* mainFile;
+  const char* setFile;
+};
+const Written WRITTEN[] = {
+    {&TEAMTABLE, "teams.db", "teams.00"},    {&CARTEAMTABLE, "carteams.db", "carteams.00"},
+    {&SEASONTABLE, "season.db", "season.00"}, {&KEYTABLE, "key.db", "key.00"},
+    {&ATTTABLE, "att.db", "att.00"},
+};
+
+struct Input {
+  std::optional<std::vector<uint8_t>> files[FILECOUNT];
+  uint8_t options = 0;
+  std::string keys;
+};
+
+Input parse(const uint8_t* data, size_t size) {
+  Input in;
+  size_t at = 0;
+  for (auto& file : in.files) {
+    if (at + 2 > size) {
+      at = size;
+      continue;
+    }
+    const uint16_t length = static_cast<uint16_t>(data[at] | data[at + 1] << 8);
+    at += 2;
+    if (length == ABSENT) continue;
+    const size_t taken = std::min<size_t>(length, size - at);
+    file.emplace(data + at, data + at + taken);
+    at += taken;
+  }
+  if (at < size) in.options = data[at++];
+  for (; at < size && in.keys.size() < MAXKEYS; ++at)
+    if (data[at] != 'W' && data[at] != 'w') in.keys.push_back(static_cast<char>(data[at]));
+  return in;
+}
+
+[[noreturn]] void fault(const char* what, const std::string& detail = "") {
+  std::fprintf(stderr, "session fault: %s %s\n", what, detail.c_str());
+  std::abort();
+}
+
+// --- the folder -------------------------------------------------------------------------
+
+std::string FOLDER;
+
+std::set<std::string> folderEntries() {
+  std::set<std::string> names;
+  DIR* dir = opendir(".");
+  if (!dir) fault("cannot list the folder");
+  while (const dirent* e = readdir(dir))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      names.insert(e->d_name);
+  closedir(dir);
+  return names;
+}
+
+void clearFolder() {
+  for (const std::string& name : folderEntries()) unlink(name.c_str());
+}
+
+void removeFolder() {
+  if (FOLDER.empty() || chdir(FOLDER.c_str()) != 0) return;
+  clearFolder();
+  if (chdir("/") == 0) rmdir(FOLDER.c_str());
+}
+
+std::string diskName(const char* name, uint8_t options) {
+  std::string s = name;
+  if (options & OPTIONUPPERCASE)
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) fault("cannot write", name);
+  if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, f) != 1) fault("short write", name);
+  if (std::fclose(f) != 0) fault("cannot close", name);
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::string& name) {
+  FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[8192];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  std::fclose(f);
+  return bytes;
+}
+
+void writeFolder(const Input& in) {
+  clearFolder();
+  for (int i = 0; i < FILECOUNT; ++i)
+    if (in.files[i]) writeFile(diskName(FILENAMES[i], in.options), *in.files[i]);
+  if (in.options & OPTIONSAVESET) {
+    // Save set 00 holds copies of the writable files; start-up looks only for its key file.
+    const int sources[] = {4, 5, 2, 0, 1};
+    for (int w = 0; w < 5; ++w)
+      if (in.files[sources[w]]) writeFile(diskName(WRITTEN[w].setFile, in.options), *in.files[sources[w]]);
+  }
+}
+
+// --- state between inputs ---------------------------------------------------------------
+
+void resetState() {
+  RESETLISTSTATE();
+  RESETSORTTABLE();
+  MONTH = 0;
+  DAY = 0;
+  SCREENLINES = 21;
+  SCREENYORIGIN = 3;
+  LEDITX = LEDITY = LEDITMODE = 0;
+  PRINTTERI = nullptr;
+  CLEARSCREEN(0);
+}
+
+// Runs body with a fresh key script; a script that runs dry simply ends the step.
+template <typename Body, typename Keys>
+void withKeys(Keys fill, Body body) {
+  console::ScopedScript script;
+  fill(*script);
+  try {
+    body();
+  } catch (const console::ScriptEnded&) {
+  }
+}
+
+// A small deterministic choice from the input, so different inputs sort by different columns.
+uint32_t HASH = 0;
+int pick(int limit, int salt) {
+  uint32_t h = HASH ^ (static_cast<uint32_t>(salt) * 0x9E3779B9u);
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return limit > 0 ? static_cast<int>(h % static_cast<uint32_t>(limit)) : 0;
+}
+
+bool snapshotLoaded() { return OLDSEASONTABLE && OLDTEAMTABLE; }
+
+// --- the session ------------------------------------------------------------------------
+
+void checkStartup(int status, const std::string& error, const Input& in) {
+  if (status != 0) {
+    if (status != 1) fault("unexpected start-up status", std::to_string(status));
+    if (error.empty() || error.find('\n') != std::string::npos) fault("start-up message", error);
+    return;
+  }
+  uint8_t* const tables[FILECOUNT] = {KEYTABLE,    ATTTABLE,     SEASONTABLE,    SCHEDULETABLE,
+                                      TEAMTABLE,   CARTEAMTABLE, OLDSEASONTABLE, OLDTEAMTABLE};
+  for (int i = 0; i < FILECOUNT; ++i) {
+    if (!in.files[i]) {
+      if (tables[i]) fault("a table without its file", FILENAMES[i]);
+      continue;
+    }
+    if (!tables[i]) fault("a file not loaded", FILENAMES[i]);
+    if (TABLELENGTH(tables[i]) != in.files[i]->size()) fault("table length", FILENAMES[i]);
+  }
+  if (MAXTEAMS > 30) fault("more teams than save-set flags");
+}
+
+// Every row of the list, screen by screen, with the cursor line on each screen.
+void showEveryRow() {
+  for (PLAYERFIRSTLINE = 0;; PLAYERFIRSTLINE = static_cast<int16_t>(PLAYERFIRSTLINE + SCREENLINES)) {
+    PLAYERCURSORY = static_cast<int16_t>(pick(SCREENLINES, PLAYERFIRSTLINE));
+    SHOWFULLLIST();
+    CURSORLINEON();
+    CURSORLINEOFF();
+    if (PLAYERFIRSTLINE + SCREENLINES >= PLAYERLISTLINES) break;
+  }
+  CURSOREND();
+  SHOWFULLLIST();
+  CURSORLINEON();
+}
+
+// Builds and draws the list sorted by column both ways.
+void sortedBoth(int16_t column, bool everyRow) {
+  const uint16_t flag = FLAG;
+  for (int16_t mode : {int16_t{1}, int16_t{0}}) {
+    FLAG = flag;
+    SORTTYPE = column;
+    SORTMODE = mode;
+    MAKEPLAYERLIST(0);
+    if (everyRow && mode == 1)
+      showEveryRow();
+    else
+      SHOWFULLLIST();
+  }
+  FLAG = flag;
+}
+
+void browseLists() {
+  const uint16_t modes[] = {0, FLAGPLAYOFFS, FLAGCHANGES, FLAGCHANGES | FLAGPLAYOFFS};
+  for (int16_t kind = 0; kind < 3; ++kind) {
+    SORTCNT = kind;
+    const LISTKIND& shown = SORTTABLE[kind];
+    for (uint16_t mode : modes) {
+      if ((mode & FLAGCHANGES) && !snapshotLoaded()) continue;
+      for (uint16_t all : {uint16_t{FLAGALL}, uint16_t{0}}) {
+        FLAG = static_cast<uint16_t>(mode | all);
+        SELECTCOLUMNTABLES();
+        for (COLUMNCNT = 0; COLUMNCNT < shown.PAGECOUNT; ++COLUMNCNT) {
+          if (mode == 0 && all) {
+            // Every column of the kind, both ways; every row once.
+            for (int16_t c = 0; c < shown.COLUMNCOUNT; ++c) sortedBoth(c, c == 3);
+          } else {
+            sortedBoth(3, true);
+            sortedBoth(static_cast<int16_t>(pick(shown.COLUMNCOUNT, mode + all + COLUMNCNT)), false);
+          }
+          // The column cursor over every column of the page.
+          for (int16_t c = 0; c < shown.COLUMNCOUNT; ++c) {
+            COLUMNRIGHT();
+            CURSORLINEON();
+          }
+        }
+        COLUMNCNT = 0;
+      }
+    }
+  }
+  FLAG = 0;
+  SELECTCOLUMNTABLES();
+  // Each team's own lists, and the 50-row screen.
+  SORTTYPE = 3;
+  SORTMODE = 1;
+  for (int16_t kind = 0; kind < 3; ++kind) {
+    SORTCNT = kind;
+    for (TEAMCNT = 0; TEAMCNT < TEAMLISTLINES; ++TEAMCNT) {
+      TEAM = static_cast<int16_t>(TEAMITABLE[TEAMCNT].RECORD);
+      MAKEPLAYERLIST(0);
+      SHOWFULLLIST();
+    }
+    TEAMCNT = 0;
+    TEAM = TEAMLISTLINES > 0 ? static_cast<int16_t>(TEAMITABLE[0].RECORD) : 0;
+  }
+  SCREENLINES = 46;
+  CLEARSCREEN(-1);
+  FLAG = FLAGALL;
+  for (SORTCNT = 0; SORTCNT < 3; ++SORTCNT) {
+    MAKEPLAYERLIST(0);
+    showEveryRow();
+  }
+  SCREENLINES = 21;
+  CLEARSCREEN(-1);
+  SORTCNT = 0;
+  FLAG = 0;
+}
+
+// W into a file of the folder: the header line and one line per entry.
+void listOutput() {
+  FLAG = FLAGALL;
+  for (SORTCNT = 0; SORTCNT < 3; ++SORTCNT) {
+    MAKEPLAYERLIST(0);
+    withKeys([](console::ScriptedBackend& s) { s.key(k::BACKSPACE).key(k::BACKSPACE).key(k::BACKSPACE).keys("list.txt").key(k::ENTER); },
+             [] { WRITELIST(); });
+    const auto text = readFile("list.txt");
+    if (!text) fault("list output missing");
+    const long lines = std::count(text->begin(), text->end(), '\n');
+    if (lines != PLAYERLISTLINES + 1) fault("list output lines", std::to_string(lines));
+    unlink("list.txt");
+  }
+  SORTCNT = 0;
+  FLAG = 0;
+}
+
+// The record editor on every editable column of one entry of each kind (the value given
+// back, or a digit typed behind it), the bulk adjustment and a trade.
+void editors() {
+  FLAG = FLAGALL;
+  for (SORTCNT = 0; SORTCNT < 3; ++SORTCNT) {
+    const LISTKIND& shown = SORTTABLE[SORTCNT];
+    SORTTYPE = 3;
+    MAKEPLAYERLIST(0);
+    if (PLAYERLISTLINES == 0) continue;
+    PLAYERCURSORY = static_cast<int16_t>(pick(std::min<int>(PLAYERLISTLINES, SCREENLINES), 7 + SORTCNT));
+    for (PLAYERCURSORX = 0; PLAYERCURSORX < shown.COLUMNCOUNT; ++PLAYERCURSORX) {
+      const bool typeSomething = pick(2, 100 + PLAYERCURSORX) == 1;
+      withKeys(
+          [&](console::ScriptedBackend& s) {
+            if (typeSomething) s.key(k::BACKSPACE).keys("5");
+            s.key(k::ENTER).key(k::ENTER).keys("zz");
+          },
+          [] { EDITOI(); });
+      SHOWFULLLIST();
+    }
+    PLAYERCURSORX = 1;
+    if (SORTCNT < 2) {
+      COLUMNCNT = 1;  // ratings
+      for (int16_t op = 0; op < 6; ++op) MULTIATTRIBUTE(op, op % 3 == 0 ? 25 : 60, 500);
+      COLUMNCNT = 0;
+      const uint16_t first = PLAYERITABLE[0].RECORD;
+      const uint16_t second = PLAYERITABLE[PLAYERLISTLINES - 1].RECORD;
+      withKeys([](console::ScriptedBackend& s) { s.keys("y"); }, [&] { TRADEPLAYER(first, second); });
+    }
+  }
+  SORTCNT = 0;
+  FLAG = 0;
+  MAKEPLAYERLIST(0);
+}
+
+void lineCheck() {
+  withKeys([](console::ScriptedBackend& s) { s.keys(std::string(5 * 32, 'z')); },
+           [] { CHECKLINES(-1); });
+  withKeys([](console::ScriptedBackend& s) { s.key(k::ESC); }, [] { CHECKLINES(-1); });
+}
+
+void lineEditor() {
+  TEAMCNT = 0;
+  TEAM = TEAMLISTLINES > 0 ? static_cast<int16_t>(TEAMITABLE[0].RECORD) : 0;
+  withKeys(
+      [](console::ScriptedBackend& s) {
+        const int teams = std::max<int>(TEAMLISTLINES, 1);
+        for (int t = 0; t < teams; ++t) {
+          // The player cursor about the grid, a scratch and its undoing.
+          for (int scan : {k::DOWN, k::DOWN, k::DOWN, k::RIGHT, k::RIGHT, k::DOWN, k::UP, k::LEFT})
+            s.ext(scan);
+          s.key(k::ENTER).key(k::ENTER);
+          // The line cursor about the lines, and a player put on a position.
+          s.keys(" ");
+          for (int scan : {k::DOWN, k::RIGHT, k::RIGHT, k::DOWN, k::DOWN, k::DOWN, k::LEFT})
+            s.ext(scan);
+          s.key(k::ENTER);
+          for (int scan : {k::DOWN, k::DOWN, k::DOWN, k::RIGHT, k::UP, k::UP, k::LEFT, k::PGDN})
+            s.ext(scan);
+          s.keys(" ");
+          // The team's line check (five findings at most), then the next team.
+          s.keys("czzzzz+");
+        }
+        s.keys("Xn--");
+        s.key(k::ESC);
+      },
+      [] { LINEEDITOR(); });
+}
+
+void schedule() {
+  for (uint16_t all : {uint16_t{0}, uint16_t{FLAGALL}}) {
+    FLAG = all;
+    MONTH = 0;
+    withKeys(
+        [](console::ScriptedBackend& s) {
+          for (int i = 0; i < 40; ++i) s.ext(k::RIGHT);
+          for (int i = 0; i < 75; ++i) s.ext(k::LEFT);
+          for (int i = 0; i < 10; ++i) s.ext(k::UP);
+          for (int i = 0; i < 12; ++i) s.ext(k::DOWN);
+          s.keys("q").ext(k::HOME).ext(k::RIGHT);
+          s.key(k::ESC);
+        },
+        [] { SCHEDULE(); });
+  }
+  FLAG = 0;
+}
+
+// SAVE(0) into the folder; afterwards every written file holds exactly its table, the files
+// never written hold exactly what they held, and nothing else has appeared.
+void saveAndCheck(const Input& in) {
+  const std::set<std::string> before = folderEntries();
+  withKeys([](console::ScriptedBackend& s) { s.keys("zzzz"); }, [] { SAVE(0); });
+  const std::string message = console::screen().rowText(1);
+  if (message.find("Save completed") == std::string::npos) fault("save failed", message);
+  if (MODIFIED != 0) fault("MODIFIED after a completed save");
+  if (folderEntries() != before) fault("the save left other files in the folder");
+
+  for (const Written& w : WRITTEN) {
+    const uint8_t* table = *w.table;
+    const std::vector<uint8_t> expected(table, table + TABLELENGTH(table));
+    std::vector<std::string> names = {SAVEFILENAME(w.mainFile)};
+    if (in.options & OPTIONSAVESET && SAVETABLE[0]) names.push_back(SAVEFILENAME(w.setFile));
+    for (const std::string& name : names) {
+      const auto onDisk = readFile(name);
+      if (!onDisk || *onDisk != expected) fault("saved file differs from its table", name);
+    }
+  }
+  for (int i : {SCHEDULEFILE, FIRSTOLDFILE, FIRSTOLDFILE + 1}) {
+    if (!in.files[i]) continue;
+    const auto onDisk = readFile(diskName(FILENAMES[i], in.options));
+    if (!onDisk || *onDisk != *in.files[i]) fault("a file that is never written changed", FILENAMES[i]);
+  }
+  (void)KEYFILE;
+}
+
+// The main loop, driven by the input's own keys.
+void freeSession(const std::string& keys) {
+  if (keys.empty()) return;
+  resetState();
+  PREPARELISTS();
+  withKeys([&](console::ScriptedBackend& s) { s.keys(keys); }, [] { EVENT(); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+  std::string pattern = std::string(base) + "/rinkfuzz.XXXXXX";
+  if (!mkdtemp(pattern.data())) fault("cannot make the temporary folder", pattern);
+  FOLDER = pattern;
+  if (chdir(FOLDER.c_str()) != 0) fault("cannot enter", FOLDER);
+  std::atexit(removeFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Input in = parse(data, size);
+  HASH = 2166136261u;
+  for (size_t i = 0; i < size; i += 1 + size / 64) HASH = (HASH ^ data[i]) * 16777619u;
+
+  writeFolder(in);
+  resetState();
+  std::string error;
+  const int status = STARTUP(&error);
+  checkStartup(status, error, in);
+  if (status == 0) {
+    PREPARELISTS();
+    browseLists();
+    listOutput();
+    lineCheck();
+    lineEditor();
+    schedule();
+    editors();
+    saveAndCheck(in);
+    freeSession(in.keys);
+  }
+  RELEASETABLES();
+  resetState();
+  return 0;
+}
