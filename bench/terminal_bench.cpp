@@ -5,6 +5,7 @@
 // --figures prints the figures for the engine bench to merge into its table.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>

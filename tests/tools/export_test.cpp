@@ -325,8 +325,8 @@ TEST(ExportCsv, HeaderUnitsNamesAndQuoting) {
   const ToolRun players = runTool({"--all", "--format", "csv", "--sort", "jersey number"}, dir.path());
   ASSERT_EQ(players.status, 0) << players.err;
   const auto records = split(players.out, "\r\n");
-  ASSERT_EQ(records.size(), 9u);  // header and 8 skaters
-  EXPECT_EQ(std::count(players.out.begin(), players.out.end(), '\n'), 9);
+  ASSERT_EQ(records.size(), 10u);  // header and 9 skaters
+  EXPECT_EQ(std::count(players.out.begin(), players.out.end(), '\n'), 10);
   EXPECT_EQ(split(players.out, "\n").size(), split(players.out, "\r\n").size());
   EXPECT_EQ(records[0].rfind("team,position,jersey number,name,games played,goals,assists,points,", 0), 0u)
       << records[0];
@@ -379,8 +379,8 @@ TEST(ExportJson, ObjectsWithKeysAndEscapes) {
   ASSERT_EQ(r.out.substr(0, 2), "[\n");
   ASSERT_EQ(r.out.substr(r.out.size() - 2), "]\n");
   const auto lines = split(r.out, "\n");
-  ASSERT_EQ(lines.size(), 11u);  // [, 9 skaters, ]
-  // Names in order: Ames, Muller, O,Neil, Webb, Xu, Young (Bo, Ed), Zed ... by last name.
+  ASSERT_EQ(lines.size(), 12u);  // [, 10 skaters, ]
+  // By last name: Ames first.
   EXPECT_EQ(lines[1].rfind("  {\"key\": 364, \"team\": \"CAT\", \"position\": \"R\", ", 0), 0u) << lines[1];
   EXPECT_NE(lines[1].find("\"name\": \"Tim Ames\", \"games played\": 10,"), std::string::npos);
   // 1 goal in 1 shot: the ratio rule rounds up to 1001 per mille.

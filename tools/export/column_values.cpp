@@ -14,6 +14,8 @@ namespace {
 
 constexpr int TEAMCODESIZE = LONGNAME - TEAMCODE;  // the code's bytes in front of the long name
 
+// Sums and differences wrap to 16 bits, as the rows print them.
+
 // A stored text: up to its NUL, at most size bytes.
 std::string storedText(const uint8_t* at, int size) {
   std::string s;
@@ -93,8 +95,9 @@ CellValue playerValue(int16_t kind, int16_t column, const SORTCOLUMN& d, const L
                       1);
       // The skater row adds goals and assists itself rather than showing the stored word.
       if (kind == KINDPLAYERS && SORTTABLE[kind].REGULARCOLUMNS[column].OFFSET == POINTS)
-        return number(WORDI(season, oldSeason, static_cast<int16_t>(GOALS + block)) +
-                      WORDI(season, oldSeason, static_cast<int16_t>(ASSISTS + block)));
+        return number(static_cast<int16_t>(
+            WORDI(season, oldSeason, static_cast<int16_t>(GOALS + block)) +
+            WORDI(season, oldSeason, static_cast<int16_t>(ASSISTS + block))));
       return number(WORDI(season, oldSeason, d.OFFSET), decimalsOf(kind, column));
     default:
       return number(0);
@@ -114,15 +117,17 @@ CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
     case CALCTEAMPOINTS:
       return number(2 * BYTEI(b, ob, TEAMWINS) + BYTEI(b, ob, TEAMTIES));
     case CALCGOALDIFFERENCE:
-      return number(WORDI(b, ob, GOALSSCORED) - WORDI(b, ob, TEAMGOALSALLOWED));
+      return number(static_cast<int16_t>(WORDI(b, ob, GOALSSCORED) - WORDI(b, ob, TEAMGOALSALLOWED)));
     case CALCPENALTYKILLPCT:
       return number(PERCENT(b, ob, SHORTHANDEDTIMES, POWERPLAYGOALSALLOWED, 1), decimals);
     case CALCPOWERPLAYPCT:
       return number(PERCENT(b, ob, POWERPLAYADVANTAGES, TEAMPOWERPLAYGOALS, 0), decimals);
     case CALCPIMAVERAGE: {
-      int average = PIMAVERAGE(WORDI(b, nullptr, TEAMPENALTYMINUTES), BYTEI(b, nullptr, TEAMGAMESPLAYED));
+      int16_t average =
+          PIMAVERAGE(WORDI(b, nullptr, TEAMPENALTYMINUTES), BYTEI(b, nullptr, TEAMGAMESPLAYED));
       if (changes() && ob)
-        average -= PIMAVERAGE(WORDI(ob, nullptr, TEAMPENALTYMINUTES), BYTEI(ob, nullptr, TEAMGAMESPLAYED));
+        average = static_cast<int16_t>(
+            average - PIMAVERAGE(WORDI(ob, nullptr, TEAMPENALTYMINUTES), BYTEI(ob, nullptr, TEAMGAMESPLAYED)));
       return number(average, decimals);
     }
     default:
