@@ -53,11 +53,13 @@ void editText(const char* prompt, uint8_t* field, size_t width, int16_t maximum)
   MODIFIED = 1;
 }
 
-// Offers one letter and returns the answer's first character in upper case (0 if empty).
+// Offers one letter and returns the answer's first character in upper case; 0 when the
+// answer is empty or Esc cancelled it (the field then stays as it was).
 char askLetter(const char* prompt, char offered) {
   char text[2] = {offered, 0};
-  GETSTRING(prompt, text, 1);
-  return upperAscii(text[0]);
+  bool escaped = false;
+  GETSTRING(prompt, text, 1, &escaped);
+  return escaped ? 0 : upperAscii(text[0]);
 }
 
 // A goalie's attribute and statistics records have another layout than a skater's, so the

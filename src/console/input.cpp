@@ -36,7 +36,8 @@ int readFieldKey(int column) {
 
 }  // namespace
 
-int16_t GETSTRING(const char* prompt, char* value, int16_t maximum) {
+int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escaped) {
+  if (escaped) *escaped = false;
   const size_t limit = maximum < 0 ? 0 : std::min<size_t>(static_cast<size_t>(maximum), MAXTEXT);
   std::string text(value, strnlen(value, MAXTEXT));
 
@@ -51,7 +52,10 @@ int16_t GETSTRING(const char* prompt, char* value, int16_t maximum) {
     SETPOSITION(static_cast<int16_t>(column), PROMPTROW);
     CPRINTF("%s          ", text.c_str());
     int key = readFieldKey(column + static_cast<int>(text.size()));
-    if (key == 27) return 0;
+    if (key == 27) {
+      if (escaped) *escaped = true;
+      return 0;
+    }
     if (key == 13) {
       int16_t changed = text != value ? 1 : 0;
       memcpy(value, text.c_str(), text.size() + 1);

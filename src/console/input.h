@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // Returns 1 when Enter ended the input and the text differs from the value given.
-int16_t GETSTRING(const char* prompt, char* value, int16_t maximum);
+// When escaped is given it is set to whether Esc ended the input.
+int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escaped = nullptr);
 
 // Returns the entered number held within min..max; on Esc the value given, held within
 // the limits. When escaped is given it is set to whether Esc ended the input.

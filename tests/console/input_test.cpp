@@ -67,8 +67,10 @@ TEST_F(FieldInput, GetstringKeys) {
     strcpy(value, c.value);
     console::ScopedScript script;
     c.keys(*script);
-    EXPECT_EQ(GETSTRING("Name", value, static_cast<int16_t>(c.maximum)), c.result);
+    bool escaped = true;
+    EXPECT_EQ(GETSTRING("Name", value, static_cast<int16_t>(c.maximum), &escaped), c.result);
     EXPECT_STREQ(value, c.after);
+    EXPECT_EQ(escaped, std::string(c.name) == "Esc after typing");
     EXPECT_EQ(script->pending(), 0u);
     EXPECT_FALSE(screen().cursorShown());
   }

@@ -26,7 +26,7 @@ e2e_row 4 | grep -q "HND GLE GRI" || fail "goalie ratings header: $(e2e_row 4)"
 pass "P and O switch kind and page"
 
 # Back to the skaters' statistics, then W into a file.
-e2e_keys p p o
+e2e_keys p p
 e2e_wait_for "players Statistics "
 shown=$(e2e_screen | sed -n '4,25p' | sed 's/ *$//' | grep -v '^$')
 e2e_keys w

@@ -8,13 +8,13 @@
 #include "stats/state.h"
 #include "stats/value.h"
 
+// Sums and differences of values wrap to 16 bits below, as the rows print them.
+
 namespace rinkexport {
 
 namespace {
 
 constexpr int TEAMCODESIZE = LONGNAME - TEAMCODE;  // the code's bytes in front of the long name
-
-// Sums and differences wrap to 16 bits, as the rows print them.
 
 // A stored text: up to its NUL, at most size bytes.
 std::string storedText(const uint8_t* at, int size) {
