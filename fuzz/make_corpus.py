@@ -48,11 +48,12 @@ def lower_names(league):
 
 def small(league, teams, players):
     """A league cut to a few teams and players: fast seeds that the fuzzer mutates cheaply."""
-    out = {n: bytearray(b) for n, b in league.items()}
-    for name in ("teams.db", "teams.old"):
-        out[name] = out[name][:teams * hl.TEAM]
-    out["carteams.db"] = out["carteams.db"][:teams * hl.CARTEAM]
-    out["key.db"] = out["key.db"][:players * hl.KEY]
+    out = dict(league)
+    limits = {"teams.db": teams * hl.TEAM, "teams.old": teams * hl.TEAM,
+              "carteams.db": teams * hl.CARTEAM, "key.db": players * hl.KEY}
+    for name, limit in limits.items():
+        if isinstance(out.get(name), bytearray):
+            out[name] = out[name][:limit]
     return out
 
 

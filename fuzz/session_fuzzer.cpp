@@ -127,10 +127,29 @@ void clearFolder() {
   for (const std::string& name : folderEntries()) unlink(name.c_str());
 }
 
+// The game's files are opened by bare name, so each input runs inside the folder; the
+// fuzzer's own files (corpus, artifacts) stay relative to the folder it was started in.
+class InFolder {
+ public:
+  InFolder() : home_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (home_ < 0 || chdir(FOLDER.c_str()) != 0) fault("cannot enter", FOLDER);
+  }
+  ~InFolder() {
+    if (fchdir(home_) != 0) fault("cannot return from", FOLDER);
+    close(home_);
+  }
+
+ private:
+  int home_;
+};
+
 void removeFolder() {
-  if (FOLDER.empty() || chdir(FOLDER.c_str()) != 0) return;
-  clearFolder();
-  if (chdir("/") == 0) rmdir(FOLDER.c_str());
+  if (FOLDER.empty()) return;
+  {
+    InFolder in;
+    clearFolder();
+  }
+  rmdir(FOLDER.c_str());
 }
 
 std::string diskName(const char* name, uint8_t options) {
@@ -461,7 +480,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = std::string(base) + "/rinkfuzz.XXXXXX";
   if (!mkdtemp(pattern.data())) fault("cannot make the temporary folder", pattern);
   FOLDER = pattern;
-  if (chdir(FOLDER.c_str()) != 0) fault("cannot enter", FOLDER);
   std::atexit(removeFolder);
   return 0;
 }
@@ -471,6 +489,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HASH = 2166136261u;
   for (size_t i = 0; i < size; i += 1 + size / 64) HASH = (HASH ^ data[i]) * 16777619u;
 
+  InFolder inFolder;
   writeFolder(in);
   resetState();
   std::string error;
