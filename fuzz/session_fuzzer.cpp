@@ -43,6 +43,7 @@
 #include "db/saving.h"
 #include "db/startup.h"
 #include "db/tables.h"
+#include "db/team_layout.h"
 #include "lines/line_check.h"
 #include "lines/line_editor.h"
 #include "lines/trade.h"
@@ -228,17 +229,26 @@ bool snapshotLoaded() { return OLDSEASONTABLE && OLDTEAMTABLE; }
 
 // --- the session ------------------------------------------------------------------------
 
+// Start-up refuses a folder only for a required file that is missing or too large, or for
+// more team records than there are save-set flags; otherwise every file is loaded whole
+// (an optional one that is too large is left out).
 void checkStartup(int status, const std::string& error, const Input& in) {
+  bool refusable = in.files[4] && in.files[4]->size() / TEAMRECORDSIZE > 32;
+  for (int i = 0; i < FIRSTOLDFILE; ++i)
+    refusable = refusable || !in.files[i] || in.files[i]->size() > MAXFILELENGTH;
   if (status != 0) {
     if (status != 1) fault("unexpected start-up status", std::to_string(status));
     if (error.empty() || error.find('\n') != std::string::npos) fault("start-up message", error);
+    if (!refusable) fault("a loadable folder refused", error);
     return;
   }
+  if (refusable) fault("a folder that must be refused started");
   uint8_t* const tables[FILECOUNT] = {KEYTABLE,    ATTTABLE,     SEASONTABLE,    SCHEDULETABLE,
                                       TEAMTABLE,   CARTEAMTABLE, OLDSEASONTABLE, OLDTEAMTABLE};
   for (int i = 0; i < FILECOUNT; ++i) {
-    if (!in.files[i]) {
-      if (tables[i]) fault("a table without its file", FILENAMES[i]);
+    const bool loadable = in.files[i] && in.files[i]->size() <= MAXFILELENGTH;
+    if (!loadable) {
+      if (tables[i]) fault("a table without a loadable file", FILENAMES[i]);
       continue;
     }
     if (!tables[i]) fault("a file not loaded", FILENAMES[i]);
@@ -342,8 +352,10 @@ void listOutput() {
              [] { WRITELIST(); });
     const auto text = readFile("list.txt");
     if (!text) fault("list output missing");
+    // One line per entry and the header; a name may hold a line-feed byte of its own.
     const long lines = std::count(text->begin(), text->end(), '\n');
-    if (lines != PLAYERLISTLINES + 1) fault("list output lines", std::to_string(lines));
+    if (lines < PLAYERLISTLINES + 1 || text->back() != '\n')
+      fault("list output lines", std::to_string(lines));
     unlink("list.txt");
   }
   SORTCNT = 0;
