@@ -57,3 +57,31 @@ package:
 	rm -rf $(BUILD_RELEASE)/packages
 	cd $(BUILD_RELEASE) && $(CPACK) -G DEB -B "$$PWD/packages"
 	@ls -1 "$(abspath $(BUILD_RELEASE))"/packages/*.deb
+
+# Benchmarks, apart from `make test` (they take a minute and their times are noisy): an
+# optimised build in $(BUILD_BENCH), then the engine on the largest sample league and the
+# editor under a pseudo-terminal, each figure beside its limit in one table. Needs
+# libbenchmark-dev.
+BUILD_BENCH ?= build-bench
+
+.PHONY: bench
+
+bench:
+	$(CMAKE) -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DRINKTOOL_SANITIZE=OFF \
+	  -DRINKTOOL_TESTS=OFF -DRINKTOOL_FUZZ=OFF -DRINKTOOL_BENCH=ON
+	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS) --target rinktool-bench
+	$(BUILD_BENCH)/bench/rinktool-bench
+
+# Fuzzing, with clang: `make fuzz [FUZZTIME=600]` builds the session fuzzer in $(BUILD_FUZZ)
+# and runs it that many seconds, growing its corpus there; `make fuzz-smoke` runs it one
+# minute from the seeds alone, as `make test` does. Faulty inputs: $(BUILD_FUZZ)/fuzz-artifacts.
+BUILD_FUZZ ?= build-fuzz
+FUZZTIME   ?= 600
+
+.PHONY: fuzz fuzz-smoke
+
+fuzz:
+	bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZTIME)
+
+fuzz-smoke:
+	bash fuzz/run.sh $(BUILD_FUZZ) 60 --fresh

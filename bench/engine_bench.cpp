@@ -1,4 +1,4 @@
-// rinktool-bench [--runs N] [benchmark flags]
+// rinktool-bench [--runs N] [--iterations N] [benchmark flags]
 // The engine's work for the largest league the sample generator makes, each beside the
 // least that the same work can cost, then the terminal bench (on the default sample
 // league); one table of every figure, its limit and their ratio at the end.
@@ -6,8 +6,13 @@
 //   rebuild:   all teams, Changes, by a computed column  |  stable_sort by precomputed keys
 //   FIXI:      the consistency pass alone
 //   redraw:    SHOWFULLLIST into the screen model  |  the same row texts written plainly
+// --runs: repetitions of each benchmark (the table shows their median); --iterations: a
+// fixed count per repetition, for instruction counts, e.g.
+//   valgrind --tool=callgrind --toggle-collect='MAKEPLAYERLIST*'
+//       rinktool-bench --benchmark_filter='^Rebuild/' --runs 1 --iterations 100
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
+#include <malloc.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,14 +143,24 @@ void BM_Rebuild(benchmark::State& state) {
   state.counters["entries"] = PLAYERLISTLINES;
 }
 
+struct Keyed {
+  int16_t key;
+  LISTENTRY entry;
+};
+
+// Kept out of line, so that an instruction count (callgrind --toggle-collect) finds it.
+[[gnu::noinline]] void sortByKeys(const std::vector<Keyed>& unsorted, std::vector<Keyed>& work,
+                                  bool ascending) {
+  std::copy(unsorted.begin(), unsorted.end(), work.begin());
+  std::stable_sort(work.begin(), work.end(), [ascending](const Keyed& a, const Keyed& b) {
+    return ascending ? a.key < b.key : a.key > b.key;
+  });
+}
+
 // The limit of the rebuild: the same entries, in the order the walk finds them, sorted
 // stably by 16-bit keys computed beforehand.
 void BM_RebuildLimit(benchmark::State& state) {
   costliestList();
-  struct Keyed {
-    int16_t key;
-    LISTENTRY entry;
-  };
   std::vector<Keyed> unsorted, work;
   for (int i = 0; i < PLAYERLISTLINES; ++i) {
     const LISTENTRY e = PLAYERITABLE[i];
@@ -154,15 +169,16 @@ void BM_RebuildLimit(benchmark::State& state) {
     const int16_t then = RATIO(GETI16(OLDSEASONTABLE + at, GOALS), GETI16(OLDSEASONTABLE + at, SHOTS));
     unsorted.push_back({static_cast<int16_t>(now - then), e});
   }
+  // The keys are those the rebuild sorts by: along its list they run in its direction.
+  const bool ascending = SORTMODE == 1;
+  for (size_t i = 1; i < unsorted.size(); ++i)
+    if (ascending ? unsorted[i].key < unsorted[i - 1].key : unsorted[i].key > unsorted[i - 1].key)
+      throw std::runtime_error("the limit's keys do not follow the rebuilt list");
   std::sort(unsorted.begin(), unsorted.end(),
             [](const Keyed& a, const Keyed& b) { return a.entry.RECORD < b.entry.RECORD; });
   work.resize(unsorted.size());
-  const bool ascending = SORTMODE == 1;
   for (auto _ : state) {
-    std::copy(unsorted.begin(), unsorted.end(), work.begin());
-    std::stable_sort(work.begin(), work.end(), [ascending](const Keyed& a, const Keyed& b) {
-      return ascending ? a.key < b.key : a.key > b.key;
-    });
+    sortByKeys(unsorted, work, ascending);
     benchmark::DoNotOptimize(work.data());
     benchmark::ClobberMemory();
   }
@@ -184,6 +200,13 @@ void BM_Redraw(benchmark::State& state) {
   }
 }
 
+[[gnu::noinline]] void writeRows(console::Screen& screen, const std::vector<std::string>& rows) {
+  for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+    screen.setCursor(1, r);
+    screen.write(rows[static_cast<size_t>(r - 1)]);
+  }
+}
+
 // The limit of the redraw: the texts of the same 25 rows written into the cells as they
 // are, with no formatting.
 void BM_RedrawLimit(benchmark::State& state) {
@@ -192,10 +215,7 @@ void BM_RedrawLimit(benchmark::State& state) {
   std::vector<std::string> rows;
   for (int r = 1; r <= screen.rows(); ++r) rows.push_back(screen.rowText(r));
   for (auto _ : state) {
-    for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
-      screen.setCursor(1, r);
-      screen.write(rows[static_cast<size_t>(r - 1)]);
-    }
+    writeRows(screen, rows);
     benchmark::ClobberMemory();
   }
 }
@@ -215,7 +235,7 @@ class Collector : public benchmark::ConsoleReporter {
   }
 };
 
-void registerAll(int repetitions) {
+void registerAll(int repetitions, int iterations) {
   struct Entry {
     const char* name;
     void (*body)(benchmark::State&);
@@ -225,23 +245,41 @@ void registerAll(int repetitions) {
       {"RebuildLimit", BM_RebuildLimit}, {"Fixi", BM_Fixi}, {"Redraw", BM_Redraw},
       {"RedrawLimit", BM_RedrawLimit},
   };
-  for (const Entry& e : entries)
-    benchmark::RegisterBenchmark(e.name, e.body)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(repetitions)
-        ->ReportAggregatesOnly(true);
+  for (const Entry& e : entries) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(e.name, e.body);
+    b->Unit(benchmark::kMicrosecond)->Repetitions(repetitions)->ReportAggregatesOnly(true);
+    if (iterations > 0) b->Iterations(iterations);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int repetitions = 5;
+  int repetitions = 5, iterations = 0;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
       repetitions = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc)
+      iterations = std::max(1, std::atoi(argv[++i]));
     else
       rest.push_back(argv[i]);
+  }
+  // The program loads once, and each table image (with its guard) is larger than the
+  // allocator's mmap threshold, so it comes fresh from the kernel, zero and untouched. A
+  // threshold left free to grow would serve the bench's repeated loads from the heap, with
+  // a memset of every guard that the program never pays: keep it where it starts.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Each figure is held against its limit, so both should meet the same machine: the
+  // repetitions of all benchmarks run interleaved, on the processor the bench started on.
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  rest.insert(rest.begin() + 1, interleave);
+  cpu_set_t all, one;
+  sched_getaffinity(0, sizeof all, &all);
+  CPU_ZERO(&one);
+  if (const int cpu = sched_getcpu(); cpu >= 0) {
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
   }
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
@@ -257,11 +295,13 @@ int main(int argc, char** argv) {
     run({RINKTOOL_SAMPLE, sample.string()}, false);
 
     fs::current_path(largest);
-    registerAll(repetitions);
+    registerAll(repetitions, iterations);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
     RELEASETABLES();
+    // The terminal bench's harness and the programs it starts get every processor again.
+    sched_setaffinity(0, sizeof all, &all);
 
     auto& t = collector.medianMicroseconds;
     auto add = [&](const char* name, const char* figure, const char* limit, const char* limitName,

@@ -128,7 +128,10 @@ double PtySession::waitIdle(double timeoutSeconds) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         status_ = status;
-        throw std::runtime_error("the program ended while it should wait for a key");
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        throw std::runtime_error("the program ended (status " + std::to_string(code) +
+                                 (code == 127 ? ", could not be started" : "") +
+                                 ") while it should wait for a key");
       }
     }
     if (blockedOnInput()) {

@@ -58,9 +58,12 @@ int printTable(const std::vector<Figure>& figures) {
       verdict = met ? "ok" : "MISSED";
       if (!met) ++missed;
     }
-    std::printf("%-36s %12s  %-40s %12s %6.2fx %8s %s\n", f.name.c_str(),
-                number(f.value, f.unit).c_str(), f.limitName.c_str(),
-                number(f.limit, f.unit).c_str(), ratio, target, verdict.c_str());
+    char ratioText[16] = "-";
+    if (f.limit > 0) std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
+    std::printf("%-36s %12s  %-40s %12s %7s %8s %s\n", f.name.c_str(),
+                number(f.value, f.unit).c_str(), f.limit > 0 ? f.limitName.c_str() : "-",
+                f.limit > 0 ? number(f.limit, f.unit).c_str() : "", ratioText, target,
+                verdict.c_str());
   }
   std::printf("\n");
   return missed;

@@ -1,16 +1,19 @@
 // rinktool-termbench --editor PATH --minimal PATH --league DIR [--runs N] [--figures]
+//                    [--dump DIR]
 // What the editor costs a terminal: the bytes it writes for its first frame and for single
 // keys, and its start-to-quit time and peak memory beside those of a minimal curses
 // program, each run under a pseudo-terminal of 80 x 25 cells with TERM=xterm-256color.
-// --figures prints the figures for the engine bench to merge into its table.
+// --figures prints the figures for the engine bench to merge into its table; --dump writes
+// the bytes of each key to DIR/N.out.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "pty_session.h"
 #include "report.h"
@@ -26,13 +29,14 @@ struct Options {
   std::string editor, minimal, league;
   int runs = 15;
   bool figures = false;
+  std::string dump;  // a folder for the bytes of each step, to look at
 };
 
 int usage(const char* problem) {
   std::fprintf(stderr, "rinktool-termbench: %s\n", problem);
   std::fprintf(stderr,
                "usage: rinktool-termbench --editor PATH --minimal PATH --league DIR [--runs N] "
-               "[--figures]\n");
+               "[--figures] [--dump DIR]\n");
   return 2;
 }
 
@@ -43,30 +47,39 @@ void checkEnded(const bench::PtySession& s, const char* who) {
                              std::to_string(status) + ")");
 }
 
-struct KeyBytes {
-  size_t start = 0, down = 0, pageDown = 0, nextList = 0, quit = 0;
+// One key of a session, the figure its bytes make and the most it may write.
+struct Step {
+  const char* figure;  // null: the bytes are not shown
+  const char* keys;    // null: the start (nothing sent, its first frame awaited)
+  double cap;          // 0: no cap
 };
 
-// One session of the editor: the bytes of its first frame and of each key.
-KeyBytes editorKeyBytes(const Options& o) {
+// One session of the editor: the bytes of each step; the last step must quit.
+void keyBytes(const Options& o, const std::vector<Step>& steps, std::vector<bench::Figure>* out) {
   bench::PtySession s({o.editor, {}, o.league});
-  KeyBytes b;
-  s.waitIdle();
-  b.start = s.takeBytes();
-  s.send(DOWN);
-  s.waitIdle();
-  b.down = s.takeBytes();
-  s.send(PGDN);
-  s.waitIdle();
-  b.pageDown = s.takeBytes();
-  s.send("P");
-  s.waitIdle();
-  b.nextList = s.takeBytes();
-  s.send(ESC);
-  s.waitExit();
-  b.quit = s.takeBytes();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    const bool last = i + 1 == steps.size();
+    if (step.keys) s.send(step.keys);
+    if (last)
+      s.waitExit();
+    else
+      s.waitIdle();
+    const size_t bytes = s.takeBytes();
+    if (!o.dump.empty()) {
+      static int dumped = 0;
+      const std::string name = o.dump + "/" + std::to_string(dumped++) + ".out";
+      const std::string& all = s.transcript();
+      if (FILE* f = std::fopen(name.c_str(), "wb")) {
+        std::fwrite(all.data() + all.size() - bytes, 1, bytes, f);
+        std::fclose(f);
+      }
+    }
+    if (step.figure)
+      out->push_back({step.figure, static_cast<double>(bytes), step.cap, "bytes",
+                      step.cap > 0 ? "target" : "", step.cap > 0 ? 1.0 : 0});
+  }
   checkEnded(s, "the editor");
-  return b;
 }
 
 struct StartStop {
@@ -144,6 +157,8 @@ int main(int argc, char** argv) {
       if (!value(&o.league)) return usage("--league needs a folder");
     } else if (arg == "--runs") {
       if (!value(&runs) || (o.runs = std::atoi(runs.c_str())) < 1) return usage("--runs needs a count");
+    } else if (arg == "--dump") {
+      if (!value(&o.dump)) return usage("--dump needs a folder");
     } else if (arg == "--figures") {
       o.figures = true;
     } else {
@@ -154,18 +169,23 @@ int main(int argc, char** argv) {
 
   std::vector<bench::Figure> figures;
   try {
-    const KeyBytes b = editorKeyBytes(o);
-    const std::string cap = "target";
-    figures.push_back({"terminal: bytes for one Down", static_cast<double>(b.down), 400, "bytes",
-                       cap, 1.0});
-    figures.push_back({"terminal: bytes for PgDn (redraw)", static_cast<double>(b.pageDown), 5000,
-                       "bytes", cap, 1.0});
-    figures.push_back({"terminal: bytes for P (other list)", static_cast<double>(b.nextList), 5000,
-                       "bytes", cap, 1.0});
-    figures.push_back({"terminal: bytes, start to first frame", static_cast<double>(b.start), 0,
-                       "bytes", "", 0});
-    figures.push_back({"terminal: bytes for Esc (quit)", static_cast<double>(b.quit), 0, "bytes",
-                       "", 0});
+    // The keys a user presses most, on the first team's players as the editor starts.
+    keyBytes(o,
+             {{"terminal: bytes, start to first frame", nullptr, 0},
+              {"terminal: bytes for one Down", DOWN, 400},
+              {"terminal: bytes for PgDn", PGDN, 5000},
+              {"terminal: bytes for P (goalies)", "P", 5000},
+              {"terminal: bytes for Esc (quit)", ESC, 0}},
+             &figures);
+    // Where every row of the page changes: the players of all teams, their next page, the
+    // goalies of all teams.
+    keyBytes(o,
+             {{nullptr, nullptr, 0},
+              {"terminal: bytes for * (all teams)", "*", 5000},
+              {"terminal: bytes for PgDn, all teams", PGDN, 5000},
+              {"terminal: bytes for P, all teams", "P", 5000},
+              {nullptr, ESC, 0}},
+             &figures);
     compareStartStop(o, &figures);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "rinktool-termbench: %s\n", e.what());

@@ -57,6 +57,26 @@ def small(league, teams, players):
     return out
 
 
+def tiny(league, teams, players, games):
+    """A few kilobytes: teams and players cut as small() does, the attribute and statistics
+    files cut behind the last record a kept player names (4 KB at most), the schedule to its
+    first games."""
+    out = small(league, teams, players)
+    key = out.get("key.db")
+    ends = {"att.db": 0, "season.db": 0}
+    if isinstance(key, bytearray):
+        for k in range(0, len(key) - hl.KEY + 1, hl.KEY):
+            ends["att.db"] = max(ends["att.db"], hl.word(key, k + 36) + 20)
+            ends["season.db"] = max(ends["season.db"], hl.word(key, k + 44) + 44)
+    ends["season.old"] = ends["season.db"]
+    for name, end in ends.items():
+        if isinstance(out.get(name), bytearray):
+            out[name] = out[name][:min(end, 4096)]
+    if isinstance(out.get("schedule.db"), bytearray):
+        out["schedule.db"] = out["schedule.db"][:2 + 6 * games] + bytes([255, 0, 0, 0, 255, 255])
+    return out
+
+
 def main(argv):
     if len(argv) != 3:
         sys.exit("usage: make_corpus.py SAMPLE OUTDIR")
@@ -67,6 +87,7 @@ def main(argv):
     for n, keys in enumerate(SCRIPTS):
         seeds[f"sample-26-{n}"] = pack(base, SAVESET if n % 2 else 0, keys)
         seeds[f"small-4-{n}"] = pack(small(base, 4, 40), n % 4, keys)
+        seeds[f"tiny-4-{n}"] = pack(tiny(base, 4, 30, 40), n % 4, keys)
     seeds["small-3-noold"] = pack({k: v for k, v in small(base, 3, 20).items()
                                    if not k.endswith(".old")}, 0, SCRIPTS[1])
     seeds["sample-24"] = pack(hl.sample_league(sample, "--teams", "24"), 0, SCRIPTS[2])
@@ -75,6 +96,8 @@ def main(argv):
         files, upper = lower_names(league)
         seeds[f"hostile-{name}"] = pack(files, UPPERCASE if upper else 0, SCRIPTS[1])
         seeds[f"hostile-small-{name}"] = pack(small(files, 5, 60), 0, SCRIPTS[3])
+        seeds[f"hostile-tiny-{name}"] = pack(tiny(files, 4, 30, 40), UPPERCASE if upper else 0,
+                                             SCRIPTS[len(name) % len(SCRIPTS)])
     for name, data in seeds.items():
         with open(os.path.join(outdir, name), "wb") as f:
             f.write(data)

@@ -59,7 +59,7 @@ namespace k = console::keys;
 constexpr int FILECOUNT = 8;
 const char* const FILENAMES[FILECOUNT] = {"key.db",   "att.db",      "season.db",  "schedule.db",
                                           "teams.db", "carteams.db", "season.old", "teams.old"};
-constexpr int KEYFILE = 0, SCHEDULEFILE = 3, FIRSTOLDFILE = 6;
+constexpr int SCHEDULEFILE = 3, FIRSTOLDFILE = 6;
 constexpr uint16_t ABSENT = 0xFFFF;
 constexpr uint8_t OPTIONUPPERCASE = 0x01;
 constexpr uint8_t OPTIONSAVESET = 0x02;
@@ -271,19 +271,13 @@ void showEveryRow() {
   CURSORLINEON();
 }
 
-// Builds and draws the list sorted by column both ways.
-void sortedBoth(int16_t column, bool everyRow) {
-  const uint16_t flag = FLAG;
-  for (int16_t mode : {int16_t{1}, int16_t{0}}) {
-    FLAG = flag;
-    SORTTYPE = column;
-    SORTMODE = mode;
-    MAKEPLAYERLIST(0);
-    if (everyRow && mode == 1)
-      showEveryRow();
-    else
-      SHOWFULLLIST();
-  }
+// Builds the list sorted by the column in the direction, and draws its first screen.
+void sortedBy(int16_t column, int16_t direction, bool draw) {
+  const uint16_t flag = FLAG;  // a list build clears the Changes bit on pages without it
+  SORTTYPE = column;
+  SORTMODE = direction;
+  MAKEPLAYERLIST(0);
+  if (draw) SHOWFULLLIST();
   FLAG = flag;
 }
 
@@ -294,22 +288,39 @@ void browseLists() {
     const LISTKIND& shown = SORTTABLE[kind];
     for (uint16_t mode : modes) {
       if ((mode & FLAGCHANGES) && !snapshotLoaded()) continue;
-      for (uint16_t all : {uint16_t{FLAGALL}, uint16_t{0}}) {
+      for (uint16_t all : {uint16_t{0}, uint16_t{FLAGALL}}) {
         FLAG = static_cast<uint16_t>(mode | all);
         SELECTCOLUMNTABLES();
-        for (COLUMNCNT = 0; COLUMNCNT < shown.PAGECOUNT; ++COLUMNCNT) {
-          if (mode == 0 && all) {
-            // Every column of the kind, both ways; every row once.
-            for (int16_t c = 0; c < shown.COLUMNCOUNT; ++c) sortedBoth(c, c == 3);
-          } else {
-            sortedBoth(3, true);
-            sortedBoth(static_cast<int16_t>(pick(shown.COLUMNCOUNT, mode + all + COLUMNCNT)), false);
-          }
-          // The column cursor over every column of the page.
+        const int salt = 16 * kind + mode + all;
+        if (!all && TEAMLISTLINES > 0) {
+          TEAMCNT = static_cast<int16_t>(pick(TEAMLISTLINES, salt));
+          TEAM = static_cast<int16_t>(TEAMITABLE[TEAMCNT].RECORD);
+        }
+        if (mode == 0 && !all) {
+          // One team's list by every column of the kind, both ways.
           for (int16_t c = 0; c < shown.COLUMNCOUNT; ++c) {
-            COLUMNRIGHT();
-            CURSORLINEON();
+            sortedBy(c, 1, false);
+            sortedBy(c, 0, c % 4 == 0);
           }
+        } else {
+          const int picks = mode == 0 ? 4 : 1;
+          for (int n = 0; n < picks; ++n)
+            for (int16_t direction : {int16_t{0}, int16_t{1}})
+              sortedBy(static_cast<int16_t>(pick(shown.COLUMNCOUNT, salt + n)), direction, n == 0);
+        }
+        // Every page of the list (O keeps the Changes bit until the next build): all rows
+        // with the cursor line, and in the first mode the column cursor on every column.
+        sortedBy(3, static_cast<int16_t>(pick(2, salt)), false);
+        for (COLUMNCNT = 0; COLUMNCNT < shown.PAGECOUNT; ++COLUMNCNT) {
+          if (all)
+            showEveryRow();
+          else
+            SHOWFULLLIST();
+          if (mode == 0 && all)
+            for (int16_t c = 0; c < shown.COLUMNCOUNT; ++c) {
+              COLUMNRIGHT();
+              CURSORLINEON();
+            }
         }
         COLUMNCNT = 0;
       }
@@ -335,7 +346,9 @@ void browseLists() {
   FLAG = FLAGALL;
   for (SORTCNT = 0; SORTCNT < 3; ++SORTCNT) {
     MAKEPLAYERLIST(0);
-    showEveryRow();
+    SHOWFULLLIST();
+    CURSOREND();
+    SHOWFULLLIST();
   }
   SCREENLINES = 21;
   CLEARSCREEN(-1);
@@ -380,8 +393,9 @@ void editors() {
             s.key(k::ENTER).key(k::ENTER).keys("zz");
           },
           [] { EDITOI(); });
-      SHOWFULLLIST();
+      CURSORLINEON();  // the edited row, as the main loop redraws it
     }
+    SHOWFULLLIST();
     PLAYERCURSORX = 1;
     if (SORTCNT < 2) {
       COLUMNCNT = 1;  // ratings
@@ -408,45 +422,62 @@ void lineEditor() {
   TEAM = TEAMLISTLINES > 0 ? static_cast<int16_t>(TEAMITABLE[0].RECORD) : 0;
   withKeys(
       [](console::ScriptedBackend& s) {
+        // Every team once; the first three (and the last) worked through with every key.
         const int teams = std::max<int>(TEAMLISTLINES, 1);
         for (int t = 0; t < teams; ++t) {
-          // The player cursor about the grid, a scratch and its undoing.
-          for (int scan : {k::DOWN, k::DOWN, k::DOWN, k::RIGHT, k::RIGHT, k::DOWN, k::UP, k::LEFT})
-            s.ext(scan);
-          s.key(k::ENTER).key(k::ENTER);
-          // The line cursor about the lines, and a player put on a position.
-          s.keys(" ");
-          for (int scan : {k::DOWN, k::RIGHT, k::RIGHT, k::DOWN, k::DOWN, k::DOWN, k::LEFT})
-            s.ext(scan);
-          s.key(k::ENTER);
-          for (int scan : {k::DOWN, k::DOWN, k::DOWN, k::RIGHT, k::UP, k::UP, k::LEFT, k::PGDN})
-            s.ext(scan);
-          s.keys(" ");
-          // The team's line check (five findings at most), then the next team.
-          s.keys("czzzzz+");
+          if (t < 3) {
+            // The player cursor about the grid, a scratch and its undoing.
+            for (int scan : {k::DOWN, k::DOWN, k::DOWN, k::RIGHT, k::RIGHT, k::DOWN, k::UP, k::LEFT})
+              s.ext(scan);
+            s.key(k::ENTER).key(k::ENTER);
+            // The line cursor about the lines, and a player put on a position.
+            s.keys(" ");
+            for (int scan : {k::DOWN, k::RIGHT, k::RIGHT, k::DOWN, k::DOWN, k::DOWN, k::LEFT})
+              s.ext(scan);
+            s.key(k::ENTER);
+            for (int scan : {k::DOWN, k::DOWN, k::DOWN, k::RIGHT, k::UP, k::UP, k::LEFT, k::PGDN})
+              s.ext(scan);
+            s.keys(" ");
+            // The team's line check (five findings at most).
+            s.keys("czzzzz");
+          }
+          s.keys("+");
         }
         s.keys("Xn--");
+        s.ext(k::RIGHT).ext(k::DOWN).key(k::ENTER).keys(" ").ext(k::UP).key(k::ENTER);
         s.key(k::ESC);
       },
       [] { LINEEDITOR(); });
 }
 
 void schedule() {
+  // The first visit's search, with the All bit clear and set, and a few days and months.
   for (uint16_t all : {uint16_t{0}, uint16_t{FLAGALL}}) {
     FLAG = all;
     MONTH = 0;
     withKeys(
         [](console::ScriptedBackend& s) {
-          for (int i = 0; i < 40; ++i) s.ext(k::RIGHT);
-          for (int i = 0; i < 75; ++i) s.ext(k::LEFT);
-          for (int i = 0; i < 10; ++i) s.ext(k::UP);
-          for (int i = 0; i < 12; ++i) s.ext(k::DOWN);
-          s.keys("q").ext(k::HOME).ext(k::RIGHT);
+          s.ext(k::LEFT).ext(k::LEFT).ext(k::RIGHT).ext(k::RIGHT).ext(k::RIGHT);
+          s.ext(k::UP).ext(k::DOWN).ext(k::DOWN).keys("q").ext(k::HOME);
           s.key(k::ESC);
         },
         [] { SCHEDULE(); });
   }
   FLAG = 0;
+  // The edges of months and of the season, a later visit opening where the last one ended.
+  struct Date {
+    int16_t month, day;
+  };
+  const Date edges[] = {{10, 1}, {6, 30}, {12, 31}, {1, 1}, {2, 28}, {3, 31}, {6, 1}, {10, 31}};
+  for (const Date& date : edges) {
+    MONTH = date.month;
+    DAY = date.day;
+    withKeys(
+        [](console::ScriptedBackend& s) {
+          s.ext(k::LEFT).ext(k::RIGHT).ext(k::RIGHT).ext(k::DOWN).ext(k::UP).key(k::ESC);
+        },
+        [] { SCHEDULE(); });
+  }
 }
 
 // SAVE(0) into the folder; afterwards every written file holds exactly its table, the files
@@ -474,7 +505,6 @@ void saveAndCheck(const Input& in) {
     const auto onDisk = readFile(diskName(FILENAMES[i], in.options));
     if (!onDisk || *onDisk != *in.files[i]) fault("a file that is never written changed", FILENAMES[i]);
   }
-  (void)KEYFILE;
 }
 
 // The main loop, driven by the input's own keys.

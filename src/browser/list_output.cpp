@@ -20,15 +20,18 @@ void report(const char* format, const std::string& name) {
 
 // Writes every entry through the line writer while PRINTTERI is set.
 bool writeTo(FILE* stream) {
-  // A pipe whose reader has gone must give a write error, not end the program.
-  struct sigaction ignore {}, old {};
+  // A pipe whose reader has gone, or a file past the size limit (ulimit -f), must give a
+  // write error, not end the program.
+  struct sigaction ignore {}, old {}, oldSize {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old);
+  sigaction(SIGXFSZ, &ignore, &oldSize);
   PRINTTERI = stream;
   SHOWFULLLIST();
   PRINTTERI = nullptr;
   const bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
   sigaction(SIGPIPE, &old, nullptr);
+  sigaction(SIGXFSZ, &oldSize, nullptr);
   return ok;
 }
 

@@ -48,6 +48,15 @@ void appendf(std::string& line, const char* format, const char* text) {
   line += part;
 }
 
+// A title row across the whole width: a title can run to the screen's edge (the teams'
+// longest column texts do), and the 77 blanks that clear a list row would leave its tail
+// in columns 78 to 80 under a shorter one.
+void titleRow(int16_t row, std::string text) {
+  text.resize(console::COLUMNS, ' ');
+  SETPOSITION(1, row);
+  CPUTS(text.c_str());
+}
+
 void titleLines() {
   const LISTKIND& kind = shownKind();
   char count[32];
@@ -64,19 +73,13 @@ void titleLines() {
       first += selectedTeamName();
     }
   }
-  SETPOSITION(1, 1);
-  CPUTS(SPACE);
-  SETPOSITION(1, 1);
-  CPUTS(first.c_str());
+  titleRow(1, first);
 
   std::string second;
   appendf(second, "Sorted by %s ", columnText(SORTTYPE));
   second += SORTMODE == 0 ? "(descending order) " : "(ascending order) ";
   appendf(second, "(%s) ", columnText(PLAYERCURSORX));
-  SETPOSITION(1, 2);
-  CPUTS(SPACE);
-  SETPOSITION(1, 2);
-  CPUTS(second.c_str());
+  titleRow(2, second);
 }
 
 }  // namespace

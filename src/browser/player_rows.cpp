@@ -1,8 +1,9 @@
 // One row of the player or goalie list: statistics or ratings, by the player's position.
-#include <cstdio>
+#include <initializer_list>
 
 #include "browser/event.h"
 #include "browser/list_view.h"
+#include "browser/row_text.h"
 #include "console/console.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
@@ -37,14 +38,15 @@ void SHOWONEPLAYER() {
   // A NUL position byte would end the row early and leave the old row's tail on screen.
   const char position = key[POSITION] ? static_cast<char>(key[POSITION]) : ' ';
 
-  // Names may lack their NUL: never more than their field.
-  char longPrefix[96], shortPrefix[32];
-  std::snprintf(longPrefix, sizeof longPrefix, "%3d %-3.3s %c %2.2d %.*s %.*s", entry.LINENUMBER,
-                code, position, key[JERSEYNUMBER], NAMEFIELDSIZE,
-                reinterpret_cast<const char*>(key + FIRSTNAME), NAMEFIELDSIZE,
-                reinterpret_cast<const char*>(key + LASTNAME));
-  std::snprintf(shortPrefix, sizeof shortPrefix, "%3d %-3.3s %c %2.2d", entry.LINENUMBER, code,
-                position, key[JERSEYNUMBER]);
+  // The row begins with "%3d %-3.3s %c %2.2d", then on the statistics pages " %.16s %.16s"
+  // with the names, which may lack their NUL: never more than their field.
+  RowText row;
+  row.number(entry.LINENUMBER, 3).ch(' ').text(code, 3, 3).ch(' ').ch(position).ch(' ');
+  row.zeroFilled(key[JERSEYNUMBER], 2);
+  if (COLUMNCNT != 1) {
+    row.ch(' ').text(reinterpret_cast<const char*>(key + FIRSTNAME), NAMEFIELDSIZE);
+    row.ch(' ').text(reinterpret_cast<const char*>(key + LASTNAME), NAMEFIELDSIZE);
+  }
 
   SETCOLOR(key[PLAYERTEAM] == TEAM && (FLAG & FLAGALL) ? 2 : 7, OLDBACK);
 
@@ -54,36 +56,47 @@ void SHOWONEPLAYER() {
   const uint8_t* s = SEASONTABLE + at;
   const uint8_t* o = OLDSEASONTABLE ? OLDSEASONTABLE + at : nullptr;
 
-  char row[256];
+  // That prefix cut or filled to its cells ("%-35.35s" and the like), then each value in
+  // its cells (" %3d" and the like).
+  auto values = [&row](int width, std::initializer_list<int> list) {
+    for (int v : list) row.ch(' ').number(v, width);
+  };
   if (goalie && COLUMNCNT == 1) {
-    std::snprintf(row, sizeof row, "%-32.32s  %c  %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d ",
-                  shortPrefix, handLetter(att), rating(att, GLOVELEFT), rating(att, GLOVERIGHT),
-                  rating(att, STICKLEFT), rating(att, STICKRIGHT), rating(att, PUCKCONTROL),
-                  rating(att, GOALIESPEED), rating(att, GOALIEAGILITY), rating(att, GOALIEWEIGHT),
-                  rating(att, GOALIEOFFENSIVEAWARENESS), rating(att, GOALIEDEFENSIVEAWARENESS));
+    // "%-32.32s  %c  %3d ... %3d "
+    row.fitTo(32).blanks(2).ch(handLetter(att)).blanks(1);
+    values(3, {rating(att, GLOVELEFT), rating(att, GLOVERIGHT), rating(att, STICKLEFT),
+               rating(att, STICKRIGHT), rating(att, PUCKCONTROL), rating(att, GOALIESPEED),
+               rating(att, GOALIEAGILITY), rating(att, GOALIEWEIGHT),
+               rating(att, GOALIEOFFENSIVEAWARENESS), rating(att, GOALIEDEFENSIVEAWARENESS)});
+    row.ch(' ');
   } else if (goalie) {
-    std::snprintf(row, sizeof row, "%-28.28s %3d %4d %4d %5d %3d %3d %2d %2d %2d %4d %5d",
-                  longPrefix, WORDI(s, o, GAMESPLAYED), WORDI(s, o, MINUTESPLAYED),
-                  WORDI(s, o, GOALSALLOWED), WORDI(s, o, GOALSAGAINSTAVERAGE), WORDI(s, o, WINS),
-                  WORDI(s, o, LOSSES), WORDI(s, o, TIES), WORDI(s, o, SHUTOUTS),
-                  WORDI(s, o, EMPTYNETS), WORDI(s, o, SHOTSAGAINST), WORDI(s, o, SAVEPERCENTAGE));
+    // "%-28.28s %3d %4d %4d %5d %3d %3d %2d %2d %2d %4d %5d"
+    row.fitTo(28);
+    values(3, {WORDI(s, o, GAMESPLAYED)});
+    values(4, {WORDI(s, o, MINUTESPLAYED), WORDI(s, o, GOALSALLOWED)});
+    values(5, {WORDI(s, o, GOALSAGAINSTAVERAGE)});
+    values(3, {WORDI(s, o, WINS), WORDI(s, o, LOSSES)});
+    values(2, {WORDI(s, o, TIES), WORDI(s, o, SHUTOUTS), WORDI(s, o, EMPTYNETS)});
+    values(4, {WORDI(s, o, SHOTSAGAINST)});
+    values(5, {WORDI(s, o, SAVEPERCENTAGE)});
   } else if (COLUMNCNT == 1) {
-    std::snprintf(row, sizeof row,
-                  "%-16.16s  %c  %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d ",
-                  shortPrefix, handLetter(att), rating(att, SPEED), rating(att, AGILITY),
-                  rating(att, WEIGHT), rating(att, SHOTPOWER), rating(att, CHECKING),
-                  rating(att, STICKHANDLING), rating(att, ACCURACY), rating(att, PASSING),
-                  rating(att, OFFENSIVEAWARENESS), rating(att, DEFENSIVEAWARENESS),
-                  rating(att, AGGRESSIVENESS), rating(att, ENDURANCE), rating(att, SHOOTPASSBIAS),
-                  rating(att, FACEOFFS));
+    // "%-16.16s  %c  %3d ... %3d "
+    row.fitTo(16).blanks(2).ch(handLetter(att)).blanks(1);
+    values(3, {rating(att, SPEED), rating(att, AGILITY), rating(att, WEIGHT),
+               rating(att, SHOTPOWER), rating(att, CHECKING), rating(att, STICKHANDLING),
+               rating(att, ACCURACY), rating(att, PASSING), rating(att, OFFENSIVEAWARENESS),
+               rating(att, DEFENSIVEAWARENESS), rating(att, AGGRESSIVENESS),
+               rating(att, ENDURANCE), rating(att, SHOOTPASSBIAS), rating(att, FACEOFFS)});
+    row.ch(' ');
   } else {
+    // "%-35.35s %3d %3d %3d %3d %3d %3d %3d %3d %3d %4d "
     const int16_t goals = WORDI(s, o, GOALS), assists = WORDI(s, o, ASSISTS);
-    std::snprintf(row, sizeof row, "%-35.35s %3d %3d %3d %3d %3d %3d %3d %3d %3d %4d ",
-                  longPrefix, WORDI(s, o, GAMESPLAYED), goals, assists,
-                  static_cast<int16_t>(goals + assists), WORDI(s, o, PENALTYMINUTES),
-                  WORDI(s, o, PLUSMINUS), WORDI(s, o, POWERPLAYGOALS),
-                  WORDI(s, o, SHORTHANDEDGOALS), WORDI(s, o, SHOTS),
-                  PERCENT(s, o, SHOTS, GOALS, 0));
+    row.fitTo(35);
+    values(3, {WORDI(s, o, GAMESPLAYED), goals, assists, static_cast<int16_t>(goals + assists),
+               WORDI(s, o, PENALTYMINUTES), WORDI(s, o, PLUSMINUS), WORDI(s, o, POWERPLAYGOALS),
+               WORDI(s, o, SHORTHANDEDGOALS), WORDI(s, o, SHOTS)});
+    values(4, {PERCENT(s, o, SHOTS, GOALS, 0)});
+    row.ch(' ');
   }
-  PPRINT(row);
+  PPRINT(row.str());
 }

@@ -1,8 +1,9 @@
 // One row of the list of teams: statistics pages 1 and 2 and the ratings page.
-#include <cstdio>
+#include <initializer_list>
 
 #include "browser/event.h"
 #include "browser/list_view.h"
+#include "browser/row_text.h"
 #include "console/console.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -36,40 +37,49 @@ void SHOWONETEAM() {
   const uint8_t* old =
       OLDTEAMTABLE ? OLDTEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * index : nullptr;
 
-  // The long name may lack its NUL: never more than its field.
-  char prefix[48];
-  std::snprintf(prefix, sizeof prefix, "%3d %.*s", entry.LINENUMBER, LONGNAMESIZE,
-                reinterpret_cast<const char*>(team + LONGNAME));
+  // The row begins with "%3d %.21s": the long name may lack its NUL: never more than its
+  // field.
+  RowText row;
+  row.number(entry.LINENUMBER, 3).ch(' ').text(reinterpret_cast<const char*>(team + LONGNAME),
+                                               LONGNAMESIZE);
 
   SETCOLOR(static_cast<int>(index) == TEAM ? 2 : 7, OLDBACK);
 
-  char row[256];
+  // That prefix cut or filled to its cells ("%-36.36s" and the like), then each value in
+  // its cells (" %4d").
+  auto values = [&row](std::initializer_list<int> list) {
+    for (int v : list) row.ch(' ').number(v, 4);
+  };
   if (COLUMNCNT == 2) {
-    std::snprintf(row, sizeof row, "%-31.31s %4d %4d %4d %4d %4d %4d %4d %4d %4d ", prefix,
-                  team[PENALTYKILLRATING], team[POWERPLAYRATING], team[SHOOTINGRATING],
-                  team[SKATINGRATING], team[PASSINGRATING], team[DEFENSERATING],
-                  team[CHECKINGRATING], team[GOALTENDINGRATING], team[OVERALLRATING]);
+    // "%-31.31s %4d ... %4d "
+    row.fitTo(31);
+    values({team[PENALTYKILLRATING], team[POWERPLAYRATING], team[SHOOTINGRATING],
+            team[SKATINGRATING], team[PASSINGRATING], team[DEFENSERATING], team[CHECKINGRATING],
+            team[GOALTENDINGRATING], team[OVERALLRATING]});
+    row.ch(' ');
   } else {
     if (FLAG & FLAGPLAYOFFS) {
       team += TEAMPLAYOFFS;
       if (old) old += TEAMPLAYOFFS;
     }
+    row.fitTo(36);
     if (COLUMNCNT == 1) {
-      std::snprintf(row, sizeof row, "%-36.36s %4d %4d %4d %4d %4d %4d %4d %4d ", prefix,
-                    WORDI(team, old, SHORTHANDEDTIMES), WORDI(team, old, POWERPLAYGOALSALLOWED),
-                    PERCENT(team, old, SHORTHANDEDTIMES, POWERPLAYGOALSALLOWED, 1),
-                    WORDI(team, old, POWERPLAYADVANTAGES), WORDI(team, old, TEAMPOWERPLAYGOALS),
-                    PERCENT(team, old, POWERPLAYADVANTAGES, TEAMPOWERPLAYGOALS, 0),
-                    WORDI(team, old, TEAMPENALTYMINUTES), averagePenaltyMinutes(team, old));
+      // "%-36.36s %4d ... %4d "
+      values({WORDI(team, old, SHORTHANDEDTIMES), WORDI(team, old, POWERPLAYGOALSALLOWED),
+              PERCENT(team, old, SHORTHANDEDTIMES, POWERPLAYGOALSALLOWED, 1),
+              WORDI(team, old, POWERPLAYADVANTAGES), WORDI(team, old, TEAMPOWERPLAYGOALS),
+              PERCENT(team, old, POWERPLAYADVANTAGES, TEAMPOWERPLAYGOALS, 0),
+              WORDI(team, old, TEAMPENALTYMINUTES), averagePenaltyMinutes(team, old)});
+      row.ch(' ');
     } else {
+      // "%-36.36s %4d ... %4d"
       const int wins = BYTEI(team, old, TEAMWINS), ties = BYTEI(team, old, TEAMTIES);
       const int16_t scored = WORDI(team, old, GOALSSCORED);
       const int16_t allowed = WORDI(team, old, TEAMGOALSALLOWED);
-      std::snprintf(row, sizeof row, "%-36.36s %4d %4d %4d %4d %4d %4d %4d %4d", prefix,
-                    BYTEI(team, old, TEAMGAMESPLAYED), 2 * wins + ties, wins,
-                    BYTEI(team, old, TEAMLOSSES), ties, scored, allowed,
-                    static_cast<int16_t>(scored - allowed));
+      values({BYTEI(team, old, TEAMGAMESPLAYED), 2 * wins + ties, wins,
+              BYTEI(team, old, TEAMLOSSES), ties, scored, allowed,
+              static_cast<int16_t>(scored - allowed)});
     }
   }
-  PPRINT(row);
+  PPRINT(row.str());
 }

@@ -55,7 +55,9 @@ char resetStrings[2][512];
 size_t resetLengths[2];
 volatile sig_atomic_t resetIndex = 0;
 
-constexpr int TERMINATING[] = {SIGTERM, SIGHUP, SIGINT};
+// Signals that end the program without a fault: from the shell and from kill (Quit too),
+// and from the CPU-time and file-size limits.
+constexpr int TERMINATING[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGXCPU, SIGXFSZ};
 constexpr int FATAL[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousActions[NSIG];
 bool handlersInstalled = false;

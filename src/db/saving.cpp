@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -45,14 +46,23 @@ std::string resolveLinks(std::string path) {
 }
 
 bool writeAll(int fd, const uint8_t* bytes, size_t length) {
+  // Past the file-size limit (ulimit -f) a write must fail with EFBIG and be reported, not
+  // end the program by SIGXFSZ with the user's changes unsaved.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old);
+  bool ok = true;
   size_t done = 0;
-  while (done < length) {
+  while (ok && done < length) {
     const ssize_t n = write(fd, bytes + done, length - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
   }
-  return true;
+  sigaction(SIGXFSZ, &old, nullptr);
+  return ok;
 }
 
 mode_t newFileMode() {

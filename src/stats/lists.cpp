@@ -1,8 +1,6 @@
 #include "stats/lists.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <vector>
 
 #include "db/player_layout.h"
@@ -158,22 +156,25 @@ void walkKeyRecords(Visit visit) {
   }
 }
 
-// The fast sort: each entry's name and column key are taken once, then one stable sort
-// orders by the column (in the direction of SORTMODE) and by name among equal keys. That
-// is the order of a stable sort by name followed by a stable sort by column.
+// The fast sort: each entry's column key and the first bytes of its name (or of its text
+// column) are packed once into one 64-bit word, so that nearly every comparison is one
+// integer comparison; only entries equal in that word compare their whole texts. Ties are
+// kept in the walk's order, so the result is the order of a stable sort by name followed
+// by a stable sort by column.
 struct SortItem {
-  int16_t key;
-  std::array<uint8_t, TEXTCOMPARE> text;       // text column, zero after its end
-  std::array<uint8_t, 2 * TEXTCOMPARE> name;   // last name then first name, or team name
+  uint64_t order;  // key (biased) and 6 name bytes, or 8 text bytes; inverted when descending
+  uint16_t index;  // position in the walk
   LISTENTRY entry;
 };
 
-// Copies a text of at most 20 bytes, zero from its NUL on: byte-wise comparison of two
-// such copies gives the text comparison.
-void copyText(uint8_t* to, const uint8_t* from) {
+// The first n bytes of a text, most significant first, zero from its NUL on: comparing two
+// such words compares the texts' first n bytes.
+uint64_t textPrefix(const uint8_t* text, int n) {
+  uint64_t word = 0;
   int i = 0;
-  for (; i < TEXTCOMPARE && from[i]; ++i) to[i] = from[i];
-  for (; i < TEXTCOMPARE; ++i) to[i] = 0;
+  for (; i < n && text[i]; ++i) word = (word << 8) | text[i];
+  if (i == 0) return 0;  // an empty text: a shift by all 64 bits would be undefined
+  return word << (8 * (n - i));
 }
 
 void sortEntries(LISTENTRY* entries, int count, bool teams) {
@@ -181,38 +182,41 @@ void sortEntries(LISTENTRY* entries, int count, bool teams) {
   const SORTCOLUMN* d = sortColumn();
   const bool byValue = d && sortsByValue(*d);
   const bool byText = byValue && d->VALUETYPE == TYPETEXT && !isComputed(*d);
+  const bool ascending = SORTMODE == 1;
+
+  auto nameOf = [teams](const LISTENTRY& e) {
+    return teams ? teamRecord(TEAMTABLE, e.RECORD) + LONGNAME : keyRecord(e.RECORD) + LASTNAME;
+  };
+  auto textOf = [d](const LISTENTRY& e) { return locate(e, d->SOURCE).current + d->OFFSET; };
 
   static std::vector<SortItem> items;  // kept between rebuilds: no allocation per sort
   items.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     SortItem& it = items[static_cast<size_t>(i)];
     it.entry = entries[i];
-    if (teams) {
-      copyText(it.name.data(), teamRecord(TEAMTABLE, it.entry.RECORD) + LONGNAME);
-      std::fill(it.name.begin() + TEXTCOMPARE, it.name.end(), 0);
+    it.index = static_cast<uint16_t>(i);
+    if (byText) {
+      it.order = textPrefix(textOf(it.entry), 8);
     } else {
-      const uint8_t* k = keyRecord(it.entry.RECORD);
-      copyText(it.name.data(), k + LASTNAME);
-      copyText(it.name.data() + TEXTCOMPARE, k + FIRSTNAME);
+      const int16_t key = byValue ? entryKey(it.entry, *d) : 0;
+      const uint64_t biased = static_cast<uint16_t>(key) ^ 0x8000u;  // signed order as unsigned
+      it.order = (biased << 48) | textPrefix(nameOf(it.entry), 6);
     }
-    it.key = 0;
-    it.text.fill(0);
-    if (byText)
-      copyText(it.text.data(), locate(it.entry, d->SOURCE).current + d->OFFSET);
-    else if (byValue)
-      it.key = entryKey(it.entry, *d);
+    if (!ascending) it.order = ~it.order;
   }
 
-  const bool ascending = SORTMODE == 1;
-  std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-    int c = 0;
-    if (byText) {
-      c = std::memcmp(a.text.data(), b.text.data(), TEXTCOMPARE);
-    } else if (a.key != b.key) {
-      c = a.key < b.key ? -1 : 1;
-    }
-    if (c == 0) c = std::memcmp(a.name.data(), b.name.data(), a.name.size());
-    return ascending ? c < 0 : c > 0;
+  // Entries equal in their packed word: the whole texts decide, then the walk's order.
+  auto tied = [&](const SortItem& a, const SortItem& b) {
+    int c = byText ? compareText(textOf(a.entry), textOf(b.entry)) : 0;
+    if (c == 0) c = compareText(nameOf(a.entry), nameOf(b.entry));
+    if (c == 0 && !teams)
+      c = compareText(keyRecord(a.entry.RECORD) + FIRSTNAME, keyRecord(b.entry.RECORD) + FIRSTNAME);
+    if (c != 0) return ascending ? c < 0 : c > 0;
+    return a.index < b.index;
+  };
+  std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return tied(a, b);
   });
   for (int i = 0; i < count; ++i) entries[i] = items[static_cast<size_t>(i)].entry;
 }

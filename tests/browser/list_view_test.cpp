@@ -96,6 +96,28 @@ TEST(ListView, TitleLines) {
   FLAG = 0;
 }
 
+// The teams' longest column texts make title line 2 run to the edge of the screen; a
+// shorter title drawn after it must not keep the old one's tail in columns 78 to 80. The
+// same holds for a message on row 1 that reached the edge.
+TEST(ListView, ShorterTitleLeavesNothingOfALongerOne) {
+  League lg = smallLeague();
+  lg.install();
+  showList(2, 1, 0, 10);  // cursor on "power play goals allowed"
+  SORTTYPE = 16;          // "average penalty minutes per game"
+  SORTMODE = 0;
+  SHOWFULLLIST();
+  ASSERT_EQ(screenRow(2),
+            std::string("Sorted by average penalty minutes per game (descending order) "
+                        "(power play goals allowed) ")
+                .substr(0, 80));
+  SETPOSITION(1, 1);
+  CPUTS(std::string(80, '#').c_str());
+  SORTTYPE = 0;
+  SHOWFULLLIST();
+  EXPECT_EQ(screenRow(1), padded("26 teams Statistics (Page 2) "));
+  EXPECT_EQ(screenRow(2), padded("Sorted by name (descending order) (power play goals allowed) "));
+}
+
 TEST(ListView, RowsThenBlankRowsAndAnEmptyList) {
   League lg = smallLeague();
   lg.install();
@@ -202,7 +224,7 @@ TEST(ListView, OutputWritesTheHeaderAndEveryEntry) {
   ASSERT_EQ(lines.size(), 301u);
   EXPECT_EQ(lines[0], SORTTABLE[0].HEADERS[0]);
   for (size_t i = 1; i < lines.size(); ++i) {
-    char number[8];
+    char number[24];
     std::snprintf(number, sizeof number, "%3zu ", i);
     ASSERT_EQ(lines[i].substr(0, 4), number) << i;
     ASSERT_EQ(lines[i].size(), 77u) << i;

@@ -226,15 +226,19 @@ TEST(DiskWrite, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   InDir in(league.dir.path());
   ASSERT_GT(TABLELENGTH(TEAMTABLE), 8192);
   const int status = inChild([] {
-    // The file-size limit lets the first 4096 bytes through, then refuses the rest.
+    // The file-size limit lets the first 4096 bytes through, then refuses the rest. The
+    // signal it raises keeps its default action, which would end the program.
     struct rlimit limit = {4096, 4096};
-    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGXFSZ, SIG_DFL);
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
     console::ScopedScript script;
     script->keys(" ");
     if (DISKWRITE(TEAMTABLE, "teams.db") != 0) return 1;
     if (row(1) != "Write error on file 'teams.db'") return 2;
     if (row(2) != "Press any key to continue" || script->pending() != 0) return 3;
+    struct sigaction after {};
+    sigaction(SIGXFSZ, nullptr, &after);
+    if (after.sa_handler != SIG_DFL) return 4;  // the signal's action is given back
     return 0;
   });
   ASSERT_NE(status, 99) << "setrlimit failed";

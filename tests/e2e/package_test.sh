@@ -81,7 +81,9 @@ for program in $programs; do
   needed=$(readelf -d "$bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   for lib in $needed; do
     case $lib in
-      libc.so.*|libm.so.*|libstdc++.so.*|libgcc_s.so.*|libncursesw.so.*|libtinfo.so.*) ;;
+      # ld-linux is the program interpreter, named once the C++ runtime is linked into
+      # the editor (its thread-local storage is resolved there).
+      libc.so.*|libm.so.*|libstdc++.so.*|libgcc_s.so.*|libncursesw.so.*|libtinfo.so.*|ld-linux*.so.*) ;;
       *) fail "$program needs $lib (a sanitized or otherwise unsuitable build)" ;;
     esac
   done

@@ -211,7 +211,7 @@ expect_status 0
 pass "NO_COLOR shows the marks without colour"
 
 # Signals end the program with the signal's status and the terminal restored.
-for sig in TERM HUP INT; do
+for sig in TERM HUP INT QUIT; do
   start_program
   kill -s "$sig" "$(program_pid)"
   code=$(( 128 + $(kill -l "$sig") ))

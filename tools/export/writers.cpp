@@ -58,7 +58,7 @@ std::string decimal(int number, int decimals) {
   std::string digits = std::to_string(magnitude);
   if (digits.size() <= static_cast<size_t>(decimals))
     digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-  digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+  digits.insert(digits.end() - decimals, '.');
   return number < 0 ? "-" + digits : digits;
 }
 

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the session fuzzer with clang in BUILD_DIR (configuring it on first use), makes the
+# seed corpus, and fuzzes for SECONDS. The corpus that grows lives in BUILD_DIR/fuzz-corpus
+# (kept between runs); crash, leak and timeout inputs land in BUILD_DIR/fuzz-artifacts.
+# Exits non-zero when the fuzzer finds a fault, 77 when clang or libFuzzer is missing.
+#
+#   fuzz/run.sh BUILD_DIR SECONDS [--fresh] [libFuzzer options...]
+#     --fresh   start from the seeds alone (a temporary corpus), as the smoke test does
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:?usage: fuzz/run.sh BUILD_DIR SECONDS [--fresh] [libFuzzer options...]}
+seconds=${2:?usage: fuzz/run.sh BUILD_DIR SECONDS [--fresh] [libFuzzer options...]}
+shift 2
+fresh=0
+if [ "${1:-}" = --fresh ]; then fresh=1; shift; fi
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
+CXX_FUZZ=${CXX_FUZZ:-clang++}
+CC_FUZZ=${CC_FUZZ:-clang}
+if ! command -v "$CXX_FUZZ" >/dev/null; then
+  echo "fuzz: $CXX_FUZZ not found (install clang)" >&2
+  exit 77
+fi
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+  > "$probe/probe.cpp"
+if ! "$CXX_FUZZ" -fsanitize=fuzzer,address "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
+  echo "fuzz: $CXX_FUZZ cannot link libFuzzer (install clang's runtime, libclang-rt-dev)" >&2
+  exit 77
+fi
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=$CC_FUZZ CXX=$CXX_FUZZ cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DRINKTOOL_FUZZ=ON -DRINKTOOL_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target rinktool-fuzz rinktool-sample >/dev/null
+
+seeds="$build/fuzz-seeds"
+sample="$build/rinktool-sample"
+# The seeds follow the generator and the table of malformed leagues.
+if [ ! -d "$seeds" ] || [ "$sample" -nt "$seeds" ] || [ "$source_dir/fuzz/make_corpus.py" -nt "$seeds" ] \
+   || [ "$source_dir/tests/e2e/hostile_leagues.py" -nt "$seeds" ]; then
+  rm -rf "$seeds"
+  python3 "$source_dir/fuzz/make_corpus.py" "$sample" "$seeds.new" >/dev/null
+  mv "$seeds.new" "$seeds"
+fi
+
+if [ "$fresh" = 1 ]; then
+  corpus="$probe/corpus"
+else
+  corpus="$build/fuzz-corpus"
+fi
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$corpus" "$artifacts"
+
+# -timeout: the slowest input takes well under a second, so 20 s means a hang.
+"$build/fuzz/rinktool-fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$corpus" "$seeds"
