@@ -3,9 +3,11 @@
 #include "browser/list_view.h"
 
 #include <cstdio>
-#include <string>
+#include <cstring>
+#include <initializer_list>
 
 #include "browser/event.h"
+#include "browser/row_format.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "db/tables.h"
@@ -34,52 +36,49 @@ const char* pageText(const char* const texts[3]) {
 }
 
 // The long name of team TEAM, never more than its field.
-std::string selectedTeamName() {
-  if (!TEAMTABLE || TEAM < 0 || TEAM > 255) return "";
-  const char* name = reinterpret_cast<const char*>(TEAMTABLE + TEAMRECORDSIZE * TEAM + LONGNAME);
-  size_t length = 0;
-  while (length < LONGNAMESIZE && name[length]) ++length;
-  return std::string(name, length);
-}
-
-void appendf(std::string& line, const char* format, const char* text) {
-  char part[128];
-  std::snprintf(part, sizeof part, format, text);
-  line += part;
-}
+struct SelectedTeamName {
+  SelectedTeamName() {
+    if (TEAMTABLE && TEAM >= 0 && TEAM <= 255)
+      std::memcpy(text, TEAMTABLE + TEAMRECORDSIZE * TEAM + LONGNAME, LONGNAMESIZE);
+  }
+  char text[LONGNAMESIZE + 1] = {};
+};
 
 // A title row across the whole width: a title can run to the screen's edge (the teams'
 // longest column texts do), and the 77 blanks that clear a list row would leave its tail
 // in columns 78 to 80 under a shorter one.
-void titleRow(int16_t row, std::string text) {
-  text.resize(console::COLUMNS, ' ');
+void titleRow(int16_t row, const char* format, std::initializer_list<ROWARG> args) {
+  char text[2 * console::COLUMNS + 1];
+  const size_t n = FORMATROW(text, sizeof text, format, args);
+  if (n < console::COLUMNS) {
+    std::memset(text + n, ' ', console::COLUMNS - n);
+    text[console::COLUMNS] = '\0';
+  }
   SETPOSITION(1, row);
-  CPUTS(text.c_str());
+  CPUTS(text);
 }
 
 void titleLines() {
   const LISTKIND& kind = shownKind();
   char count[32];
-  std::snprintf(count, sizeof count, kind.COUNTFORMAT, PLAYERLISTLINES);
-  std::string first = count;
-  first += pageText(kind.PAGETITLES);
-  if (FLAG & FLAGPLAYOFFS) first += "Play-offs ";
-  if (FLAG & FLAGCHANGES) first += "Changes ";
+  FORMATROW(count, sizeof count, kind.COUNTFORMAT, {PLAYERLISTLINES});
+  const SelectedTeamName team;
+  const char* teamPart = "";
+  char all[LONGNAMESIZE + 8];
   if (SORTCNT != KINDTEAMS) {
     if (FLAG & FLAGALL) {
-      first += "All ";
-      appendf(first, "(%s)", selectedTeamName().c_str());
+      FORMATROW(all, sizeof all, "All (%s)", {team.text});
+      teamPart = all;
     } else {
-      first += selectedTeamName();
+      teamPart = team.text;
     }
   }
-  titleRow(1, first);
-
-  std::string second;
-  appendf(second, "Sorted by %s ", columnText(SORTTYPE));
-  second += SORTMODE == 0 ? "(descending order) " : "(ascending order) ";
-  appendf(second, "(%s) ", columnText(PLAYERCURSORX));
-  titleRow(2, second);
+  titleRow(1, "%s%s%s%s%s",
+           {count, pageText(kind.PAGETITLES), FLAG & FLAGPLAYOFFS ? "Play-offs " : "",
+            FLAG & FLAGCHANGES ? "Changes " : "", teamPart});
+  titleRow(2, "Sorted by %s %s(%s) ",
+           {columnText(SORTTYPE), SORTMODE == 0 ? "(descending order) " : "(ascending order) ",
+            columnText(PLAYERCURSORX)});
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // One row of the player or goalie list: statistics or ratings, by the player's position.
-#include <initializer_list>
+#include <cstring>
 
 #include "browser/event.h"
 #include "browser/list_view.h"
-#include "browser/row_text.h"
+#include "browser/row_format.h"
 #include "console/console.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
@@ -14,12 +14,26 @@
 
 namespace {
 
+// The row formats.
+constexpr ROWFORMAT SHORTPREFIX("%3d %-3.3s %c %2.2d");
+constexpr ROWFORMAT LONGPREFIX("%3d %-3.3s %c %2.2d %s %s");
+constexpr ROWFORMAT GOALIERATINGS("%-32.32s  %c  %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d ");
+constexpr ROWFORMAT GOALIESTATISTICS("%-28.28s %3d %4d %4d %5d %3d %3d %2d %2d %2d %4d %5d");
+constexpr ROWFORMAT SKATERRATINGS("%-16.16s  %c  %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d ");
+constexpr ROWFORMAT SKATERSTATISTICS("%-35.35s %3d %3d %3d %3d %3d %3d %3d %3d %3d %4d ");
+
 // The rating of an attribute byte of the player's att.db record.
-int16_t rating(uint16_t attOffset, int field) {
+int rating(uint16_t attOffset, int field) {
   return RATING(static_cast<int16_t>(static_cast<uint16_t>(attOffset + field)));
 }
 
-char handLetter(uint16_t attOffset) { return ATTTABLE[attOffset] == 0 ? 'R' : 'L'; }
+int handLetter(uint16_t attOffset) { return ATTTABLE[attOffset] == 0 ? 'R' : 'L'; }
+
+// A name field, which may lack its NUL: never more than the field.
+struct Name {
+  explicit Name(const uint8_t* field) { std::memcpy(text, field, NAMEFIELDSIZE); }
+  char text[NAMEFIELDSIZE + 1] = {};
+};
 
 }  // namespace
 
@@ -36,67 +50,55 @@ void SHOWONEPLAYER() {
   const char* code = reinterpret_cast<const char*>(team + TEAMCODE);
   const bool goalie = key[POSITION] == GOALIELETTER;
   // A NUL position byte would end the row early and leave the old row's tail on screen.
-  const char position = key[POSITION] ? static_cast<char>(key[POSITION]) : ' ';
+  const int position = key[POSITION] ? key[POSITION] : ' ';
 
-  // The row begins with "%3d %-3.3s %c %2.2d", then on the statistics pages " %.16s %.16s"
-  // with the names, which may lack their NUL: never more than their field.
-  RowText row;
-  row.number(entry.LINENUMBER, 3).ch(' ').text(code, 3, 3).ch(' ').ch(position).ch(' ');
-  row.zeroFilled(key[JERSEYNUMBER], 2);
-  if (COLUMNCNT != 1) {
-    row.ch(' ').text(reinterpret_cast<const char*>(key + FIRSTNAME), NAMEFIELDSIZE);
-    row.ch(' ').text(reinterpret_cast<const char*>(key + LASTNAME), NAMEFIELDSIZE);
+  const bool ratings = COLUMNCNT == 1;
+  char prefix[64];
+  if (ratings) {
+    FORMATROW(prefix, sizeof prefix, SHORTPREFIX,
+              {entry.LINENUMBER, code, position, key[JERSEYNUMBER]});
+  } else {
+    const Name first(key + FIRSTNAME), last(key + LASTNAME);
+    FORMATROW(prefix, sizeof prefix, LONGPREFIX,
+              {entry.LINENUMBER, code, position, key[JERSEYNUMBER], first.text, last.text});
   }
 
   SETCOLOR(key[PLAYERTEAM] == TEAM && (FLAG & FLAGALL) ? 2 : 7, OLDBACK);
 
-  const uint16_t att = GETU16(key, ATTOFFSET);
+  const uint16_t a = GETU16(key, ATTOFFSET);
   uint16_t at = GETU16(key, SEASONOFFSET);
   if (FLAG & FLAGPLAYOFFS) at = static_cast<uint16_t>(at + (goalie ? GOALIEPLAYOFFS : SKATERPLAYOFFS));
   const uint8_t* s = SEASONTABLE + at;
   const uint8_t* o = OLDSEASONTABLE ? OLDSEASONTABLE + at : nullptr;
 
-  // That prefix cut or filled to its cells ("%-35.35s" and the like), then each value in
-  // its cells (" %3d" and the like).
-  auto values = [&row](int width, std::initializer_list<int> list) {
-    for (int v : list) row.ch(' ').number(v, width);
-  };
-  if (goalie && COLUMNCNT == 1) {
-    // "%-32.32s  %c  %3d ... %3d "
-    row.fitTo(32).blanks(2).ch(handLetter(att)).blanks(1);
-    values(3, {rating(att, GLOVELEFT), rating(att, GLOVERIGHT), rating(att, STICKLEFT),
-               rating(att, STICKRIGHT), rating(att, PUCKCONTROL), rating(att, GOALIESPEED),
-               rating(att, GOALIEAGILITY), rating(att, GOALIEWEIGHT),
-               rating(att, GOALIEOFFENSIVEAWARENESS), rating(att, GOALIEDEFENSIVEAWARENESS)});
-    row.ch(' ');
+  char row[256];
+  if (goalie && ratings) {
+    FORMATROW(row, sizeof row, GOALIERATINGS,
+              {prefix, handLetter(a), rating(a, GLOVELEFT), rating(a, GLOVERIGHT),
+               rating(a, STICKLEFT), rating(a, STICKRIGHT), rating(a, PUCKCONTROL),
+               rating(a, GOALIESPEED), rating(a, GOALIEAGILITY), rating(a, GOALIEWEIGHT),
+               rating(a, GOALIEOFFENSIVEAWARENESS), rating(a, GOALIEDEFENSIVEAWARENESS)});
   } else if (goalie) {
-    // "%-28.28s %3d %4d %4d %5d %3d %3d %2d %2d %2d %4d %5d"
-    row.fitTo(28);
-    values(3, {WORDI(s, o, GAMESPLAYED)});
-    values(4, {WORDI(s, o, MINUTESPLAYED), WORDI(s, o, GOALSALLOWED)});
-    values(5, {WORDI(s, o, GOALSAGAINSTAVERAGE)});
-    values(3, {WORDI(s, o, WINS), WORDI(s, o, LOSSES)});
-    values(2, {WORDI(s, o, TIES), WORDI(s, o, SHUTOUTS), WORDI(s, o, EMPTYNETS)});
-    values(4, {WORDI(s, o, SHOTSAGAINST)});
-    values(5, {WORDI(s, o, SAVEPERCENTAGE)});
-  } else if (COLUMNCNT == 1) {
-    // "%-16.16s  %c  %3d ... %3d "
-    row.fitTo(16).blanks(2).ch(handLetter(att)).blanks(1);
-    values(3, {rating(att, SPEED), rating(att, AGILITY), rating(att, WEIGHT),
-               rating(att, SHOTPOWER), rating(att, CHECKING), rating(att, STICKHANDLING),
-               rating(att, ACCURACY), rating(att, PASSING), rating(att, OFFENSIVEAWARENESS),
-               rating(att, DEFENSIVEAWARENESS), rating(att, AGGRESSIVENESS),
-               rating(att, ENDURANCE), rating(att, SHOOTPASSBIAS), rating(att, FACEOFFS)});
-    row.ch(' ');
+    FORMATROW(row, sizeof row, GOALIESTATISTICS,
+              {prefix, WORDI(s, o, GAMESPLAYED), WORDI(s, o, MINUTESPLAYED),
+               WORDI(s, o, GOALSALLOWED), WORDI(s, o, GOALSAGAINSTAVERAGE), WORDI(s, o, WINS),
+               WORDI(s, o, LOSSES), WORDI(s, o, TIES), WORDI(s, o, SHUTOUTS),
+               WORDI(s, o, EMPTYNETS), WORDI(s, o, SHOTSAGAINST), WORDI(s, o, SAVEPERCENTAGE)});
+  } else if (ratings) {
+    FORMATROW(row, sizeof row, SKATERRATINGS,
+              {prefix, handLetter(a), rating(a, SPEED), rating(a, AGILITY), rating(a, WEIGHT),
+               rating(a, SHOTPOWER), rating(a, CHECKING), rating(a, STICKHANDLING),
+               rating(a, ACCURACY), rating(a, PASSING), rating(a, OFFENSIVEAWARENESS),
+               rating(a, DEFENSIVEAWARENESS), rating(a, AGGRESSIVENESS), rating(a, ENDURANCE),
+               rating(a, SHOOTPASSBIAS), rating(a, FACEOFFS)});
   } else {
-    // "%-35.35s %3d %3d %3d %3d %3d %3d %3d %3d %3d %4d "
     const int16_t goals = WORDI(s, o, GOALS), assists = WORDI(s, o, ASSISTS);
-    row.fitTo(35);
-    values(3, {WORDI(s, o, GAMESPLAYED), goals, assists, static_cast<int16_t>(goals + assists),
-               WORDI(s, o, PENALTYMINUTES), WORDI(s, o, PLUSMINUS), WORDI(s, o, POWERPLAYGOALS),
-               WORDI(s, o, SHORTHANDEDGOALS), WORDI(s, o, SHOTS)});
-    values(4, {PERCENT(s, o, SHOTS, GOALS, 0)});
-    row.ch(' ');
+    FORMATROW(row, sizeof row, SKATERSTATISTICS,
+              {prefix, WORDI(s, o, GAMESPLAYED), goals, assists,
+               static_cast<int16_t>(goals + assists), WORDI(s, o, PENALTYMINUTES),
+               WORDI(s, o, PLUSMINUS), WORDI(s, o, POWERPLAYGOALS),
+               WORDI(s, o, SHORTHANDEDGOALS), WORDI(s, o, SHOTS),
+               PERCENT(s, o, SHOTS, GOALS, 0)});
   }
-  PPRINT(row.str());
+  PPRINT(row);
 }

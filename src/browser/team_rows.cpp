@@ -1,9 +1,9 @@
 // One row of the list of teams: statistics pages 1 and 2 and the ratings page.
-#include <initializer_list>
+#include <cstring>
 
 #include "browser/event.h"
 #include "browser/list_view.h"
-#include "browser/row_text.h"
+#include "browser/row_format.h"
 #include "console/console.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -12,6 +12,12 @@
 #include "stats/value.h"
 
 namespace {
+
+// The row formats.
+constexpr ROWFORMAT TEAMPREFIX("%3d %s");
+constexpr ROWFORMAT TEAMRATINGS("%-31.31s %4d %4d %4d %4d %4d %4d %4d %4d %4d ");
+constexpr ROWFORMAT TEAMSTATISTICS2("%-36.36s %4d %4d %4d %4d %4d %4d %4d %4d ");
+constexpr ROWFORMAT TEAMSTATISTICS1("%-36.36s %4d %4d %4d %4d %4d %4d %4d %4d");
 
 // Penalty minutes per game of the shown block, as a change in Changes mode.
 int16_t averagePenaltyMinutes(const uint8_t* team, const uint8_t* old) {
@@ -37,49 +43,42 @@ void SHOWONETEAM() {
   const uint8_t* old =
       OLDTEAMTABLE ? OLDTEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * index : nullptr;
 
-  // The row begins with "%3d %.21s": the long name may lack its NUL: never more than its
-  // field.
-  RowText row;
-  row.number(entry.LINENUMBER, 3).ch(' ').text(reinterpret_cast<const char*>(team + LONGNAME),
-                                               LONGNAMESIZE);
+  // The long name may lack its NUL: never more than its field.
+  char name[LONGNAMESIZE + 1] = {};
+  std::memcpy(name, team + LONGNAME, LONGNAMESIZE);
+  char prefix[32];
+  FORMATROW(prefix, sizeof prefix, TEAMPREFIX, {entry.LINENUMBER, name});
 
   SETCOLOR(static_cast<int>(index) == TEAM ? 2 : 7, OLDBACK);
 
-  // That prefix cut or filled to its cells ("%-36.36s" and the like), then each value in
-  // its cells (" %4d").
-  auto values = [&row](std::initializer_list<int> list) {
-    for (int v : list) row.ch(' ').number(v, 4);
-  };
+  char row[256];
   if (COLUMNCNT == 2) {
-    // "%-31.31s %4d ... %4d "
-    row.fitTo(31);
-    values({team[PENALTYKILLRATING], team[POWERPLAYRATING], team[SHOOTINGRATING],
-            team[SKATINGRATING], team[PASSINGRATING], team[DEFENSERATING], team[CHECKINGRATING],
-            team[GOALTENDINGRATING], team[OVERALLRATING]});
-    row.ch(' ');
+    FORMATROW(row, sizeof row, TEAMRATINGS,
+              {prefix, team[PENALTYKILLRATING], team[POWERPLAYRATING], team[SHOOTINGRATING],
+               team[SKATINGRATING], team[PASSINGRATING], team[DEFENSERATING],
+               team[CHECKINGRATING], team[GOALTENDINGRATING], team[OVERALLRATING]});
   } else {
     if (FLAG & FLAGPLAYOFFS) {
       team += TEAMPLAYOFFS;
       if (old) old += TEAMPLAYOFFS;
     }
-    row.fitTo(36);
     if (COLUMNCNT == 1) {
-      // "%-36.36s %4d ... %4d "
-      values({WORDI(team, old, SHORTHANDEDTIMES), WORDI(team, old, POWERPLAYGOALSALLOWED),
-              PERCENT(team, old, SHORTHANDEDTIMES, POWERPLAYGOALSALLOWED, 1),
-              WORDI(team, old, POWERPLAYADVANTAGES), WORDI(team, old, TEAMPOWERPLAYGOALS),
-              PERCENT(team, old, POWERPLAYADVANTAGES, TEAMPOWERPLAYGOALS, 0),
-              WORDI(team, old, TEAMPENALTYMINUTES), averagePenaltyMinutes(team, old)});
-      row.ch(' ');
+      FORMATROW(row, sizeof row, TEAMSTATISTICS2,
+                {prefix, WORDI(team, old, SHORTHANDEDTIMES),
+                 WORDI(team, old, POWERPLAYGOALSALLOWED),
+                 PERCENT(team, old, SHORTHANDEDTIMES, POWERPLAYGOALSALLOWED, 1),
+                 WORDI(team, old, POWERPLAYADVANTAGES), WORDI(team, old, TEAMPOWERPLAYGOALS),
+                 PERCENT(team, old, POWERPLAYADVANTAGES, TEAMPOWERPLAYGOALS, 0),
+                 WORDI(team, old, TEAMPENALTYMINUTES), averagePenaltyMinutes(team, old)});
     } else {
-      // "%-36.36s %4d ... %4d"
       const int wins = BYTEI(team, old, TEAMWINS), ties = BYTEI(team, old, TEAMTIES);
       const int16_t scored = WORDI(team, old, GOALSSCORED);
       const int16_t allowed = WORDI(team, old, TEAMGOALSALLOWED);
-      values({BYTEI(team, old, TEAMGAMESPLAYED), 2 * wins + ties, wins,
-              BYTEI(team, old, TEAMLOSSES), ties, scored, allowed,
-              static_cast<int16_t>(scored - allowed)});
+      FORMATROW(row, sizeof row, TEAMSTATISTICS1,
+                {prefix, BYTEI(team, old, TEAMGAMESPLAYED), 2 * wins + ties, wins,
+                 BYTEI(team, old, TEAMLOSSES), ties, scored, allowed,
+                 static_cast<int16_t>(scored - allowed)});
     }
   }
-  PPRINT(row.str());
+  PPRINT(row);
 }
