@@ -30,9 +30,14 @@ struct Step {
   void apply(uint8_t& b) const { b = static_cast<uint8_t>(std::min(std::max(b + delta, lo), hi)); }
 };
 
+// Bytes that a stored offset puts past the end of att.db are left alone: they would
+// never reach the file.
 void adjustBytes(uint16_t key, int first, int last, const Step& step) {
+  const size_t base = GETU16(KEYTABLE + key, ATTOFFSET);
+  const size_t length = TABLELENGTH(ATTTABLE);
   uint8_t* att = attributesOf(key);
-  for (int offset = first; offset <= last; ++offset) step.apply(att[offset]);
+  for (int offset = first; offset <= last && base + offset < length; ++offset)
+    step.apply(att[offset]);
 }
 
 void adjustEveryListed(int first, int last, const Step& step) {

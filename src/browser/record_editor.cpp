@@ -1,6 +1,7 @@
 // The record editor: edits the one stored value under the list cursor. What the value is,
 // where it lives and which values it may take all come from the column descriptor, so one
 // routine serves every column of the three lists.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -109,6 +110,37 @@ void editNumber(const char* prompt, const SORTCOLUMN& d, uint8_t* field) {
     field[0] = static_cast<uint8_t>(rating ? (entered - 25) / 5 : entered);
 }
 
+// The file of a source's table, where a value outside the loaded bytes would be lost.
+struct SourceFile {
+  const uint8_t* table;
+  const char* name;
+};
+SourceFile fileOf(int16_t source) {
+  switch (source) {
+    case SOURCEATT: return {ATTTABLE, "att.db"};
+    case SOURCESEASON: return {SEASONTABLE, "season.db"};
+    case SOURCETEAM: return {TEAMTABLE, "teams.db"};
+    default: return {KEYTABLE, "key.db"};
+  }
+}
+
+// A stored offset may point past the end of its file. The value found there lives only in
+// memory and would never be saved, so it is not offered for editing.
+bool insideFile(const SORTCOLUMN& d, const uint8_t* record) {
+  const SourceFile file = fileOf(d.SOURCE);
+  const size_t width = d.SOURCE == SOURCENAME ? KEYRECORDSIZE
+                       : d.SOURCE == SOURCETEAM && d.OFFSET == LONGNAME
+                           ? SHORTNAME + SHORTNAMESIZE - LONGNAME
+                       : d.VALUETYPE == TYPEWORD ? 2
+                                                 : 1;
+  const size_t start = static_cast<size_t>(record - file.table) + (d.SOURCE == SOURCENAME ? 0 : d.OFFSET);
+  if (start + width <= TABLELENGTH(file.table)) return true;
+  char text[80];
+  std::snprintf(text, sizeof text, "The value lies outside '%s'", file.name);
+  WAITMESSAGE(text);
+  return false;
+}
+
 }  // namespace
 
 void EDITOI() {
@@ -119,7 +151,7 @@ void EDITOI() {
   const LISTENTRY* entry = CURSORENTRY();
   if (!entry) return;
   uint8_t* record = recordOf(d.SOURCE, entry->RECORD);
-  if (!record) return;
+  if (!record || !insideFile(d, record)) return;
 
   std::string prompt = kind.TEXTS[PLAYERCURSORX];
   if (!prompt.empty()) prompt[0] = upperAscii(prompt[0]);

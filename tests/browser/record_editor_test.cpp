@@ -302,3 +302,38 @@ TEST(RecordEditor, NamesWithoutTerminatorStayInTheirField) {
 }
 
 }  // namespace
+
+// A statistics or attribute offset that points past its file: the value there lives only in
+// memory and would never be saved, so the editor refuses it; the bulk adjustment skips it.
+TEST(RecordEditor, ValuesOutsideTheirFileAreNotEdited) {
+  struct Case {
+    int16_t kind, page, column;
+    int keyField;        // the offset word moved past its file
+    const char* message;
+  } cases[] = {
+      {KINDPLAYERS, 0, 5, SEASONOFFSET, "The value lies outside 'season.db'"},
+      {KINDPLAYERS, 1, 15, ATTOFFSET, "The value lies outside 'att.db'"},
+  };
+  for (const Case& c : cases) {
+    EditorLeague l;
+    // Just past the end: the first byte of the value lies behind the file's last byte.
+    const uint16_t past = static_cast<uint16_t>(c.keyField == SEASONOFFSET ? l.league.season.size()
+                                                                           : l.league.att_.size());
+    l.league.key[l.skater + c.keyField] = past & 0xFF;
+    l.league.key[l.skater + c.keyField + 1] = past >> 8;
+    l.league.install();
+    showList(c.kind, c.page, c.column);
+    const uint8_t* table = c.keyField == SEASONOFFSET ? SEASONTABLE : ATTTABLE;
+    console::ScopedScript script;
+    script->keys("5\r ");
+    EDITOI();
+    EXPECT_NE(console::screen().rowText(1).find(c.message), std::string::npos)
+        << console::screen().rowText(1);
+    EXPECT_EQ(MODIFIED, 0);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(table[past + i], 0) << c.message << " byte " << i;
+    if (c.keyField == ATTOFFSET) {
+      MULTIATTRIBUTE(1, 25, 500);  // every listed player one step up
+      for (int i = 0; i < 40; ++i) EXPECT_EQ(table[past + i], 0) << "bulk byte " << i;
+    }
+  }
+}
