@@ -124,6 +124,16 @@ void SHOWONE(int16_t cursorRow) {
   console::screen().writeRow(y, cells);
 }
 
+const LISTENTRY* BEGINROW() {
+  const int n = PLAYERFIRSTLINE + PLAYERCURSORY;
+  SETPOSITION(1, static_cast<int16_t>(SCREENYORIGIN + PLAYERCURSORY + 2));
+  if (n < 0 || n >= PLAYERLISTLINES) {
+    PPRINT(SPACE);
+    return nullptr;
+  }
+  return &PLAYERITABLE[n];
+}
+
 void CURSORLINEON() {
   SETCOLOR(OLDFRONT, 6);
   SHOWONE(PLAYERCURSORY);

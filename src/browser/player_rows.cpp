@@ -38,13 +38,9 @@ struct Name {
 }  // namespace
 
 void SHOWONEPLAYER() {
-  const int n = PLAYERFIRSTLINE + PLAYERCURSORY;
-  SETPOSITION(1, static_cast<int16_t>(SCREENYORIGIN + PLAYERCURSORY + 2));
-  if (n < 0 || n >= PLAYERLISTLINES) {
-    PPRINT(SPACE);
-    return;
-  }
-  const LISTENTRY& entry = PLAYERITABLE[n];
+  const LISTENTRY* shown = BEGINROW();
+  if (!shown) return;
+  const LISTENTRY& entry = *shown;
   const uint8_t* key = KEYTABLE + entry.RECORD;
   const uint8_t* team = TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * key[PLAYERTEAM];
   const char* code = reinterpret_cast<const char*>(team + TEAMCODE);

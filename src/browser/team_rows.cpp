@@ -31,13 +31,9 @@ int16_t averagePenaltyMinutes(const uint8_t* team, const uint8_t* old) {
 }  // namespace
 
 void SHOWONETEAM() {
-  const int n = PLAYERFIRSTLINE + PLAYERCURSORY;
-  SETPOSITION(1, static_cast<int16_t>(SCREENYORIGIN + PLAYERCURSORY + 2));
-  if (n < 0 || n >= PLAYERLISTLINES) {
-    PPRINT(SPACE);
-    return;
-  }
-  const LISTENTRY& entry = PLAYERITABLE[n];
+  const LISTENTRY* shown = BEGINROW();
+  if (!shown) return;
+  const LISTENTRY& entry = *shown;
   const unsigned index = entry.RECORD;
   const uint8_t* team = TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * index;
   const uint8_t* old =
