@@ -29,11 +29,11 @@ std::string padded(std::string text) {
 
 std::string screenRow(int row) { return console::screen().rowText(row); }
 
-// Team 0 "Boston Bruins" with three skaters and a goalie, team 1 with one skater; a
+// Team 0 "Ashford Gulls" with three skaters and a goalie, team 1 with one skater; a
 // snapshot for Changes mode.
 League smallLeague() {
   League lg;
-  lg.team(0, "BOS", "Boston Bruins").team(1, "MTL", "Montreal");
+  lg.team(0, "ASH", "Ashford Gulls").team(1, "MOO", "Moorland");
   lg.player(0, 11, 'C', "Ann", "Able");
   lg.player(0, 12, 'D', "Bob", "Baker");
   lg.player(0, 13, 'L', "Cy", "Cole");
@@ -68,13 +68,13 @@ TEST(ListView, TitleLines) {
     const char* first;
     const char* second;
   } cases[] = {
-      {0, 0, 0, 1, "3 players Statistics Boston Bruins",
+      {0, 0, 0, 1, "3 players Statistics Ashford Gulls",
        "Sorted by name (ascending order) (position) "},
-      {0, 0, ALL, 5, "4 players Statistics All (Boston Bruins)",
+      {0, 0, ALL, 5, "4 players Statistics All (Ashford Gulls)",
        "Sorted by name (ascending order) (goals) "},
-      {0, 0, PO | CH, 1, "3 players Statistics Play-offs Changes Boston Bruins",
+      {0, 0, PO | CH, 1, "3 players Statistics Play-offs Changes Ashford Gulls",
        "Sorted by name (ascending order) (position) "},
-      {1, 1, ALL | PO, 16, "1 goalies Ratings Play-offs All (Boston Bruins)",
+      {1, 1, ALL | PO, 16, "1 goalies Ratings Play-offs All (Ashford Gulls)",
        "Sorted by name (ascending order) (glove left) "},
       {2, 0, CH | ALL, 0, "26 teams Statistics (Page 1) Changes ",
        "Sorted by name (ascending order) (name) "},
@@ -122,8 +122,8 @@ TEST(ListView, RowsThenBlankRowsAndAnEmptyList) {
   League lg = smallLeague();
   lg.install();
   showList(0, 0, 0);
-  EXPECT_EQ(screenRow(5).substr(0, 22), "  1 BOS C 11 Ann Able ");
-  EXPECT_EQ(screenRow(7).substr(0, 22), "  3 BOS L 13 Cy Cole  ");
+  EXPECT_EQ(screenRow(5).substr(0, 22), "  1 ASH C 11 Ann Able ");
+  EXPECT_EQ(screenRow(7).substr(0, 22), "  3 ASH L 13 Cy Cole  ");
   for (int row = 8; row <= 25; ++row) EXPECT_EQ(screenRow(row), padded("")) << row;
   // Every row was drawn plain: no cursor line after a full redraw.
   for (int row = 5; row <= 25; ++row)
@@ -133,7 +133,7 @@ TEST(ListView, RowsThenBlankRowsAndAnEmptyList) {
   SORTCNT = KINDGOALIES;
   MAKEPLAYERLIST(0);
   SHOWFULLLIST();
-  EXPECT_EQ(screenRow(1), padded("0 goalies Statistics Montreal"));
+  EXPECT_EQ(screenRow(1), padded("0 goalies Statistics Moorland"));
   EXPECT_EQ(screenRow(4), padded(SORTTABLE[1].HEADERS[0]));
   for (int row = 5; row < 5 + SCREENLINES; ++row) EXPECT_EQ(screenRow(row), padded("")) << row;
 }
@@ -159,7 +159,7 @@ TEST(ListView, CursorLineAndItsColumnCells) {
   EXPECT_EQ(console::screen().attrAt(44, 6), 0x67);
   EXPECT_EQ(console::screen().attrAt(1, 5), 0x07);
   EXPECT_EQ(console::screen().focusRow(), 6);
-  EXPECT_EQ(screenRow(6).substr(0, 23), "  2 BOS D 12 Bob Baker ");
+  EXPECT_EQ(screenRow(6).substr(0, 23), "  2 ASH D 12 Bob Baker ");
 
   CURSORLINEOFF();
   EXPECT_TRUE(magentaCells().empty());

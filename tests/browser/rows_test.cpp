@@ -31,7 +31,7 @@ struct RowLeague {
   League lg;
   uint16_t skater, goalie;
   RowLeague() {
-    lg.team(0, "BOS", "Boston Bruins").team(1, "MTL", "Montreal Canadiens");
+    lg.team(0, "ASH", "Ashford Gulls").team(1, "MOO", "Moorland Kites");
     skater = lg.player(0, 87, 'C', "Aaro", "Virta");
     goalie = lg.player(1, 35, 'G', "Olli", "Kask");
     lg.snapshot();
@@ -132,49 +132,49 @@ TEST(Rows, GoldenRowsUnderTheirHeaders) {
   const Golden goldens[] = {
       {"skater statistics", 0, 0, 0,
        "Cnt T   P No Name                    GP   G   A  PT PIM +/- PPG SHG SHT  PCT ",
-       "  1 BOS C 87 Aaro Virta             123 456 321 777 654 -12 111 222 912  500 "},
+       "  1 ASH C 87 Aaro Virta             123 456 321 777 654 -12 111 222 912  500 "},
       {"skater statistics, play-offs", 0, 0, PO,
        "Cnt T   P No Name                    GP   G   A  PT PIM +/- PPG SHG SHT  PCT ",
-       "  1 BOS C 87 Aaro Virta             101 202 303 505 404 115 606 707 808  250 "},
+       "  1 ASH C 87 Aaro Virta             101 202 303 505 404 115 606 707 808  250 "},
       {"skater statistics, changes", 0, 0, CH,
        "Cnt T   P No Name                    GP   G   A  PT PIM +/- PPG SHG SHT  PCT ",
-       "  1 BOS C 87 Aaro Virta              23   6  21  27  54   8  11  22 -88   50 "},
+       "  1 ASH C 87 Aaro Virta              23   6  21  27  54   8  11  22 -88   50 "},
       {"skater ratings (the same in every mode)", 0, 1, PO | CH,
        "Cnt T   P No     SHT SPD AGI WGT POW CHK STH ACC PAS OFF DEF AGG END BIA FAC ",
-       "  1 BOS C 87      L  100 105 110 115 120 125 130 135 140 145 150 155 160 995 "},
+       "  1 ASH C 87      L  100 105 110 115 120 125 130 135 140 145 150 155 160 995 "},
       {"goalie statistics", 1, 0, 0,
        "Cnt T   P No Name             GP  MIN   GA   GAA   W   L  T SO EN   SA   PCT ",
-       "  1 MTL G 35 Olli Kask       100 6000  250   250  50  40 10  5  3 3000   917"},
+       "  1 MOO G 35 Olli Kask       100 6000  250   250  50  40 10  5  3 3000   917"},
       {"goalie statistics, play-offs", 1, 0, PO,
        "Cnt T   P No Name             GP  MIN   GA   GAA   W   L  T SO EN   SA   PCT ",
-       "  1 MTL G 35 Olli Kask        12  720   31   258   8   4  0  1  2  400   922"},
+       "  1 MOO G 35 Olli Kask        12  720   31   258   8   4  0  1  2  400   922"},
       {"goalie statistics, changes", 1, 0, CH,
        "Cnt T   P No Name             GP  MIN   GA   GAA   W   L  T SO EN   SA   PCT ",
-       "  1 MTL G 35 Olli Kask        10  600   50    28   5   5  0  1  0  300    -9"},
+       "  1 MOO G 35 Olli Kask        10  600   50    28   5   5  0  1  0  300    -9"},
       {"goalie ratings", 1, 1, PO | CH,
        "Cnt T   P No                     HND GLE GRI SLE SRI PCK SPD AGI WGT OFF DEF ",
-       "  1 MTL G 35                      R  175 180 185 190 195 200 205 210 215 220 "},
+       "  1 MOO G 35                      R  175 180 185 190 195 200 205 210 215 220 "},
       {"team page 0", 2, 0, 0,
        "Cnt Name                               GP   PT    W    L    T   GF   GA   GD ",
-       " 42 Boston Bruins                      82   92   40   30   12 1234  987  247"},
+       " 42 Ashford Gulls                      82   92   40   30   12 1234  987  247"},
       {"team page 0, play-offs", 2, 0, PO,
        "Cnt Name                               GP   PT    W    L    T   GF   GA   GD ",
-       " 42 Boston Bruins                      20   26   12    6    2   70   50   20"},
+       " 42 Ashford Gulls                      20   26   12    6    2   70   50   20"},
       {"team page 0, changes: a fall of one shows 255", 2, 0, CH,
        "Cnt Name                               GP   PT    W    L    T   GF   GA   GD ",
-       " 42 Boston Bruins                       2    5    2  255    1   34   -3   37"},
+       " 42 Ashford Gulls                       2    5    2  255    1   34   -3   37"},
       {"team page 1", 2, 1, 0,
        "Cnt Name                              TSH PPGA  PCT  ADV  PPG  PCT  PIM  AVG ",
-       " 42 Boston Bruins                     345   60  826  400   88  220 1111  136 "},
+       " 42 Ashford Gulls                     345   60  826  400   88  220 1111  136 "},
       {"team page 1, play-offs", 2, 1, PO,
        "Cnt Name                              TSH PPGA  PCT  ADV  PPG  PCT  PIM  AVG ",
-       " 42 Boston Bruins                      50   10  800   60   15  250  300  150 "},
+       " 42 Ashford Gulls                      50   10  800   60   15  250  300  150 "},
       {"team page 1, changes", 2, 1, CH,
        "Cnt Name                              TSH PPGA  PCT  ADV  PPG  PCT  PIM  AVG ",
-       " 42 Boston Bruins                       5    0   -2   10    3    2   11   -2 "},
+       " 42 Ashford Gulls                       5    0   -2   10    3    2   11   -2 "},
       {"team ratings (the same in every mode)", 2, 2, PO | CH,
        "Cnt Name                          PK   PP  SHT  SKT PASS  DEF  CHK GOAL  ALL ",
-       " 42 Boston Bruins                101  102  103  104  105  106  107  108  255 "},
+       " 42 Ashford Gulls                101  102  103  104  105  106  107  108  255 "},
   };
   // clang-format on
   for (const Golden& g : goldens) {
@@ -311,7 +311,7 @@ TEST(Rows, ColoursAndTheEndOfTheList) {
   EXPECT_EQ(draw(FLAGALL, 0, 0), 0x02);   // own team, over all teams: green
   EXPECT_EQ(draw(0, 0, 0), 0x07);         // the team's own list: grey
   EXPECT_EQ(draw(FLAGALL, 1, 6), 0x67);   // another team, on the cursor line
-  EXPECT_EQ(console::screen().rowText(5).substr(0, 23), "  1 BOS C 87 Aaro Virta");
+  EXPECT_EQ(console::screen().rowText(5).substr(0, 23), "  1 ASH C 87 Aaro Virta");
   showEntry(2, 0, 42);
   EXPECT_EQ(draw(0, 0, 6), 0x62);         // the selected team is green whatever FLAGALL says
   EXPECT_EQ(draw(FLAGALL, 1, 0), 0x07);

@@ -36,10 +36,10 @@ struct StringCase {
 
 TEST_F(FieldInput, GetstringKeys) {
   const StringCase cases[] = {
-      {"Enter at once", "Oilers", 20, [](auto& s) { s.key(ENTER); }, 0, "Oilers"},
-      {"Esc after typing", "Oilers", 20, [](auto& s) { s.keys("xy").key(ESC); }, 0, "Oilers"},
-      {"typed and deleted", "Oilers", 20, [](auto& s) { s.keys("s").key(BS).key(ENTER); }, 0,
-       "Oilers"},
+      {"Enter at once", "Otters", 20, [](auto& s) { s.key(ENTER); }, 0, "Otters"},
+      {"Esc after typing", "Otters", 20, [](auto& s) { s.keys("xy").key(ESC); }, 0, "Otters"},
+      {"typed and deleted", "Otters", 20, [](auto& s) { s.keys("s").key(BS).key(ENTER); }, 0,
+       "Otters"},
       {"replace a letter", "G", 1, [](auto& s) { s.key(BS).keys("D").key(ENTER); }, 1, "D"},
       {"append", "PR", 40, [](auto& s) { s.keys("N.txt").key(ENTER); }, 1, "PRN.txt"},
       {"at the maximum", "abc", 3, [](auto& s) { s.keys("d").key(ENTER); }, 0, "abc"},
