@@ -65,17 +65,12 @@ constexpr uint8_t OPTIONUPPERCASE = 0x01;
 constexpr uint8_t OPTIONSAVESET = 0x02;
 constexpr size_t MAXKEYS = 400;
 
-// The five tables a save writes, with their main files and save-set formats.
-struct Written {
-  uint8_t** table;
-  const char* mainFile;
-  const char* setFile;
-};
-const Written WRITTEN[] = {
-    {&TEAMTABLE, "teams.db", "teams.00"},    {&CARTEAMTABLE, "carteams.db", "carteams.00"},
-    {&SEASONTABLE, "season.db", "season.00"}, {&KEYTABLE, "key.db", "key.00"},
-    {&ATTTABLE, "att.db", "att.00"},
-};
+// The name of a saved table's file in save set 00.
+std::string setFileName(const SAVEDFILE& file) {
+  char name[24];
+  std::snprintf(name, sizeof name, file.SETFORMAT, 0);
+  return name;
+}
 
 struct Input {
   std::optional<std::vector<uint8_t>> files[FILECOUNT];
@@ -186,7 +181,8 @@ void writeFolder(const Input& in) {
     // Save set 00 holds copies of the writable files; start-up looks only for its key file.
     const int sources[] = {4, 5, 2, 0, 1};
     for (int w = 0; w < 5; ++w)
-      if (in.files[sources[w]]) writeFile(diskName(WRITTEN[w].setFile, in.options), *in.files[sources[w]]);
+      if (in.files[sources[w]])
+        writeFile(diskName(setFileName(SAVEDFILES[w]).c_str(), in.options), *in.files[sources[w]]);
   }
 }
 
@@ -490,11 +486,11 @@ void saveAndCheck(const Input& in) {
   if (MODIFIED != 0) fault("MODIFIED after a completed save");
   if (folderEntries() != before) fault("the save left other files in the folder");
 
-  for (const Written& w : WRITTEN) {
-    const uint8_t* table = *w.table;
+  for (const SAVEDFILE& w : SAVEDFILES) {
+    const uint8_t* table = *w.TABLE;
     const std::vector<uint8_t> expected(table, table + TABLELENGTH(table));
-    std::vector<std::string> names = {SAVEFILENAME(w.mainFile)};
-    if (in.options & OPTIONSAVESET && SAVETABLE[0]) names.push_back(SAVEFILENAME(w.setFile));
+    std::vector<std::string> names = {SAVEFILENAME(w.MAINFILE)};
+    if (in.options & OPTIONSAVESET && SAVETABLE[0]) names.push_back(SAVEFILENAME(setFileName(w)));
     for (const std::string& name : names) {
       const auto onDisk = readFile(name);
       if (!onDisk || *onDisk != expected) fault("saved file differs from its table", name);

@@ -111,19 +111,13 @@ Outcome replaceFile(const std::string& name, const uint8_t* bytes, size_t length
   return Outcome::Written;
 }
 
-struct SavedTable {
-  uint8_t* const* table;
-  const char* mainFile;
-  const char* setFormat;
-};
-// Also the order of writing.
-const SavedTable SAVEDTABLES[] = {
+}  // namespace
+
+const SAVEDFILE SAVEDFILES[5] = {
     {&TEAMTABLE, "teams.db", "teams.%02d"},    {&CARTEAMTABLE, "carteams.db", "carteams.%02d"},
     {&SEASONTABLE, "season.db", "season.%02d"}, {&KEYTABLE, "key.db", "key.%02d"},
     {&ATTTABLE, "att.db", "att.%02d"},
 };
-
-}  // namespace
 
 int16_t DISKWRITE(const uint8_t* table, const char* name) {
   MESSAGE(formatted("Writing '%s'", name).c_str());
@@ -143,14 +137,14 @@ int16_t DISKWRITE(const uint8_t* table, const char* name) {
 
 void SAVE(int16_t confirm) {
   if (confirm && !ASK("Are you sure to save?")) return;
-  for (const SavedTable& file : SAVEDTABLES)
-    if (!DISKWRITE(*file.table, SAVEFILENAME(file.mainFile).c_str())) return;
+  for (const SAVEDFILE& file : SAVEDFILES)
+    if (!DISKWRITE(*file.TABLE, SAVEFILENAME(file.MAINFILE).c_str())) return;
   for (int n = 0; n < MAXTEAMS && n < static_cast<int>(sizeof SAVETABLE); ++n) {
     if (!SAVETABLE[n]) continue;
-    for (const SavedTable& file : SAVEDTABLES) {
+    for (const SAVEDFILE& file : SAVEDFILES) {
       char name[24];
-      std::snprintf(name, sizeof name, file.setFormat, n);
-      if (!DISKWRITE(*file.table, SAVEFILENAME(name).c_str())) return;
+      std::snprintf(name, sizeof name, file.SETFORMAT, n);
+      if (!DISKWRITE(*file.TABLE, SAVEFILENAME(name).c_str())) return;
     }
   }
   MODIFIED = 0;
