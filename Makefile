@@ -14,8 +14,10 @@ configure:
 	@test -f $(BUILD)/CMakeCache.txt || \
 	  $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DRINKTOOL_SANITIZE=ON
 
+# Everything: the Linux tests, then the Windows build's under Wine (make test-windows).
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-windows
 
 demo: all
 	rm -rf $(DEMO_DIR)
@@ -85,3 +87,27 @@ fuzz:
 
 fuzz-smoke:
 	bash fuzz/run.sh $(BUILD_FUZZ) 60 --fresh
+
+# Windows: the three programs cross-compiled with MinGW-w64 into $(BUILD_WINDOWS) (.exe,
+# statically linked), their zip, and their tests under Wine. The Wine end-to-end test
+# compares them with the Linux programs of $(BUILD).
+BUILD_WINDOWS ?= build-windows
+
+.PHONY: windows package-windows test-windows
+
+windows:
+	@test -f $(BUILD_WINDOWS)/CMakeCache.txt || \
+	  $(CMAKE) -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DRINKTOOL_SANITIZE=OFF -DRINKTOOL_LINUX_BUILD=$(abspath $(BUILD))
+	$(CMAKE) --build $(BUILD_WINDOWS) -j $(JOBS)
+
+package-windows: windows
+	rm -rf $(BUILD_WINDOWS)/packages
+	cd $(BUILD_WINDOWS) && $(CPACK) -G ZIP -B "$$PWD/packages"
+	@ls -1 "$(abspath $(BUILD_WINDOWS))"/packages/*.zip
+
+# One Wine server for the whole run, ended by the run (and only this tree's).
+test-windows: all windows
+	$(BUILD_WINDOWS)/wine-run --start
+	cd $(BUILD_WINDOWS) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  ./wine-run --stop; exit $$status

@@ -1,6 +1,5 @@
 #include "browser/list_output.h"
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 #include "browser/printer.h"
 #include "console/console.h"
 #include "console/input.h"
+#include "db/file_system.h"
 
 namespace {
 
@@ -22,16 +22,11 @@ void report(const char* format, const std::string& name) {
 bool writeTo(FILE* stream) {
   // A pipe whose reader has gone, or a file past the size limit (ulimit -f), must give a
   // write error, not end the program.
-  struct sigaction ignore {}, old {}, oldSize {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &old);
-  sigaction(SIGXFSZ, &ignore, &oldSize);
+  QuietWriteFailures quiet;
   PRINTTERI = stream;
   SHOWFULLLIST();
   PRINTTERI = nullptr;
   const bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
-  sigaction(SIGPIPE, &old, nullptr);
-  sigaction(SIGXFSZ, &oldSize, nullptr);
   return ok;
 }
 

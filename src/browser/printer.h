@@ -1,5 +1,6 @@
 #pragma once
-// The printer: list output named "PRN" is piped to lpr (or lp), started without a shell.
+// The printer: list output named "PRN" is piped to lpr (or lp), started without a shell, on
+// POSIX systems, and goes to the PRN device on Windows, as it did under DOS.
 #include <cstdio>
 #include <string>
 

@@ -36,6 +36,15 @@ CellStyle styleFor(uint8_t attr, ColourMode mode) {
   return s;
 }
 
+uint16_t consoleAttributes(uint8_t attr, bool monochrome) {
+  if (!monochrome) return attr;
+  const CellStyle s = styleFor(attr, ColourMode::MONOCHROME);
+  const uint16_t text = s.bold ? 0x0F : s.dim ? 0x08 : 0x07;
+  uint16_t word = s.reverse ? static_cast<uint16_t>((text & 0x08) | 0x70) : text;
+  if (s.underline) word |= CONSOLEUNDERSCORE;
+  return word;
+}
+
 bool noColourRequested(const char* value) { return value && *value; }
 
 }  // namespace console

@@ -23,6 +23,12 @@ struct CellStyle {
 
 CellStyle styleFor(uint8_t attr, ColourMode mode);
 
+// The Windows console's attribute word for a PC text attribute. Its 16 colours are the
+// PC's, bit for bit (blue 1, green 2, red 4, bright 8; the background in the high nibble).
+// In monochrome the marks of styleFor become grey, white, reverse video and underline.
+constexpr uint16_t CONSOLEUNDERSCORE = 0x8000;  // COMMON_LVB_UNDERSCORE
+uint16_t consoleAttributes(uint8_t attr, bool monochrome);
+
 // NO_COLOR set and not empty asks for monochrome.
 bool noColourRequested(const char* noColorValue);
 

@@ -1,26 +1,31 @@
 #include "db/files.h"
 
-#include <dirent.h>
-
 #include <map>
-#include <strings.h>
+
+#include "db/file_system.h"
+
+namespace {
+
+// Names compare as the DOS file system did: ASCII letters in either case.
+bool sameNameAnyCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<std::string> FINDFILE(const std::string& name) {
-  DIR* dir = opendir(".");
-  if (!dir) return std::nullopt;
   std::optional<std::string> found;
-  while (const dirent* entry = readdir(dir)) {
-    const char* entryName = entry->d_name;
-    if (name == entryName) {
-      found = name;
-      break;
-    }
+  for (const std::string& entryName : FOLDERNAMES()) {
+    if (name == entryName) return name;
     // Of several case-insensitive matches take the smallest, so the choice does not
     // depend on the folder's order.
-    if (strcasecmp(name.c_str(), entryName) == 0 && (!found || *found > entryName))
-      found = entryName;
+    if (sameNameAnyCase(name, entryName) && (!found || *found > entryName)) found = entryName;
   }
-  closedir(dir);
   return found;
 }
 

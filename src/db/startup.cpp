@@ -1,14 +1,11 @@
 // The program's start: every game file into memory, the data variant, the save sets.
 #include "db/startup.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "console/console.h"
 #include "db/consistency.h"
+#include "db/file_system.h"
 #include "db/files.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -19,16 +16,6 @@ namespace {
 
 // Team records beyond this many would outnumber the save-set flags.
 constexpr int MAXTEAMRECORDS = 32;
-
-// Whether name is a file that can be opened for reading (a folder of that name is not).
-bool canOpen(const std::string& name) {
-  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never waits
-  if (fd < 0) return false;
-  struct stat st;
-  const bool file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  return file;
-}
 
 }  // namespace
 
@@ -53,7 +40,7 @@ int STARTUP(std::string* error) {
 
   // The game's own start-up insists on reading teams.db a second time.
   const std::string teamsName = SAVEFILENAME("teams.db");
-  if (!canOpen(teamsName)) return 20;
+  if (!ISREADABLEFILE(teamsName)) return 20;
   // The count comes from the table as loaded, so every team record lies inside it.
   const int records = TABLELENGTH(TEAMTABLE) / TEAMRECORDSIZE;
   if (records > MAXTEAMRECORDS) {
@@ -70,7 +57,7 @@ int STARTUP(std::string* error) {
     char name[16];
     std::snprintf(name, sizeof name, "key.%02d", n);
     const std::string found = GAMEFILENAME(name);
-    if (canOpen(found)) {
+    if (ISREADABLEFILE(found)) {
       SAVETABLE[n] = 1;
       NOTEFILENAME(name, found);
     }

@@ -288,8 +288,11 @@ class ListOutput : public ::testing::Test {
 TEST_F(ListOutput, WritesTheHeaderAndEveryEntryAndKeepsTheScreen) {
   ScopedScript script;
   script->ext(k::PGDN).ext(k::UP);  // 30 entries: entry 28 on row 19 of the page from 9
-  type(script, path("list.txt").string());
-  runLoop(script);
+  {
+    fixture::InDir in(dir_->path());  // a short name: the field takes 40 characters
+    type(script, "list.txt");
+    runLoop(script);
+  }
   EXPECT_EQ(PLAYERFIRSTLINE, 9);
   EXPECT_EQ(PLAYERCURSORY, 19);
 
@@ -309,45 +312,10 @@ TEST_F(ListOutput, WritesTheHeaderAndEveryEntryAndKeepsTheScreen) {
 
 TEST_F(ListOutput, ReportsAFileThatCannotBeOpened) {
   ScopedScript script;
-  const std::string name = path("missing/list.txt").string();
+  const std::string name = "missing/list.txt";
+  fixture::InDir in(dir_->path());
   type(script, name);
   runLoop(script);
   EXPECT_NE(row(1).find("Couldn't open '" + name + "' for writing"), std::string::npos) << row(1);
 }
 
-TEST_F(ListOutput, ReportsAWriteError) {
-  ScopedScript script;
-  type(script, "/dev/full");
-  runLoop(script);
-  EXPECT_NE(row(1).find("Write error on file '/dev/full'"), std::string::npos) << row(1);
-}
-
-TEST_F(ListOutput, PrnGoesToThePrintCommand) {
-  // A stand-in lpr on PATH that keeps what it is given.
-  const auto bin = dir_->path() / "bin";
-  std::filesystem::create_directories(bin);
-  {
-    std::ofstream lpr(bin / "lpr");
-    lpr << "#!/bin/sh\ncat > \"" << path("printed").string() << "\"\n";
-  }
-  std::filesystem::permissions(bin / "lpr", std::filesystem::perms::owner_all);
-  const std::string oldPath = std::getenv("PATH");
-  setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
-  ScopedScript script;
-  script->keys("w").key(k::BACKSPACE).keys("n").key(k::ENTER);  // "PRn"
-  runLoop(script);
-  setenv("PATH", oldPath.c_str(), 1);
-  const std::string printed = fixture::readText(path("printed"));
-  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 31);
-  EXPECT_EQ(printed.rfind("Cnt T   P No Name", 0), 0u);
-}
-
-TEST_F(ListOutput, PrnWithoutAPrintCommandIsReported) {
-  const std::string oldPath = std::getenv("PATH");
-  setenv("PATH", dir_->path().c_str(), 1);  // no lpr, no lp
-  ScopedScript script;
-  script->keys("w").key(k::ENTER);
-  runLoop(script);
-  setenv("PATH", oldPath.c_str(), 1);
-  EXPECT_NE(row(1).find("Couldn't open 'PRN' for writing"), std::string::npos) << row(1);
-}

@@ -203,14 +203,7 @@ TEST(ListView, OutputWritesTheHeaderAndEveryEntry) {
   std::vector<std::string> before;
   for (int row = 3; row <= 25; ++row) before.push_back(screenRow(row));
 
-  char* buffer = nullptr;
-  size_t size = 0;
-  PRINTTERI = open_memstream(&buffer, &size);
-  SHOWFULLLIST();
-  std::fclose(PRINTTERI);
-  PRINTTERI = nullptr;
-  const std::string out(buffer, size);
-  std::free(buffer);
+  const std::string out = fixture::printed(SHOWFULLLIST);
 
   EXPECT_EQ(PLAYERFIRSTLINE, 250);
   EXPECT_EQ(PLAYERCURSORY, 7);

@@ -102,14 +102,9 @@ std::string rowText(int16_t page, uint16_t flag) {
   COLUMNCNT = page;
   FLAG = flag;
   SELECTCOLUMNTABLES();
-  char* buffer = nullptr;
-  size_t size = 0;
-  PRINTTERI = open_memstream(&buffer, &size);
-  if (SORTCNT == KINDTEAMS) SHOWONETEAM(); else SHOWONEPLAYER();
-  std::fclose(PRINTTERI);
-  PRINTTERI = nullptr;
-  std::string out(buffer, size);
-  std::free(buffer);
+  std::string out = fixture::printed([] {
+    if (SORTCNT == KINDTEAMS) SHOWONETEAM(); else SHOWONEPLAYER();
+  });
   EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
   if (!out.empty()) out.pop_back();
   return out;

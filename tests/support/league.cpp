@@ -1,13 +1,15 @@
 #include "support/league.h"
 
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
+#include "console/console.h"
 #include "db/consistency.h"
+#include "db/file_system.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -43,10 +45,15 @@ League::League(int teamRecords) : teamRecords_(teamRecords) {
       teams[base + ROSTERSLOT(j) + 3] = 0xFF;
     }
     for (int s = 0; s < LINESLOTS + SCRATCHSLOTS; ++s) teams[base + LINEBLOCK + s] = NOPLAYER;
-    std::string code = "T" + std::to_string(t);
+    // Appended rather than "T" + to_string(t): GCC 12 warns falsely (-Wrestrict) on that.
+    const std::string number = std::to_string(t);
+    std::string code = "T";
+    code += number;
+    std::string name = "Team ";
+    name += number;
     putText(teams, base + TEAMCODE, code, 5);
-    putText(teams, base + LONGNAME, "Team " + std::to_string(t), LONGNAMESIZE);
-    putText(teams, base + SHORTNAME, "T" + std::to_string(t), SHORTNAMESIZE);
+    putText(teams, base + LONGNAME, name, LONGNAMESIZE);
+    putText(teams, base + SHORTNAME, code, SHORTNAMESIZE);
   }
 }
 
@@ -217,10 +224,35 @@ std::string readText(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string printed(void (*draw)()) {
+  FILE* stream = SCRATCHFILE();
+  if (!stream) throw std::runtime_error("no scratch file");
+  PRINTTERI = stream;
+  draw();
+  PRINTTERI = nullptr;
+  std::rewind(stream);
+  std::string out;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) out.append(chunk, n);
+  std::fclose(stream);
+  return out;
+}
+
 TempDir::TempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "rinktest-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = templ;
+  // A new folder of a random name: create_directory fails on an existing one.
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    // Six characters, as mkdtemp makes them: some tests type the path into a 40-column field.
+    std::snprintf(name, sizeof name, "rinktest-%06llx", static_cast<unsigned long long>(random() & 0xFFFFFF));
+    const std::filesystem::path candidate = std::filesystem::temp_directory_path() / name;
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary folder");
 }
 
 TempDir::~TempDir() {

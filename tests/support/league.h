@@ -72,6 +72,9 @@ void validLines(League& league, int team);
 std::vector<uint8_t> readFile(const std::filesystem::path& path);
 std::string readText(const std::filesystem::path& path);
 
+// What draw writes to the list output (PRINTTERI), byte for byte.
+std::string printed(void (*draw)());
+
 // A fresh empty folder under the system temporary folder, removed by the destructor.
 class TempDir {
  public:

@@ -1,10 +1,5 @@
 #include "export/export.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +10,7 @@
 
 #include "browser/event.h"
 #include "console/console.h"
+#include "db/file_system.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -56,27 +52,18 @@ bool isGameFileName(const std::string& name) {
           std::isdigit(static_cast<unsigned char>(ext[1])));
 }
 
-using FileId = std::pair<dev_t, ino_t>;
+using FileId = FILEID;
 
-bool fileId(const std::string& path, FileId* id) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return false;
-  *id = {st.st_dev, st.st_ino};
-  return true;
-}
+bool fileId(const std::string& path, FileId* id) { return FILEIDENTITY(path, id); }
 
 // The identities of the game files in the current folder, so the output can never
 // replace one of them (also not through a link or another name).
 std::set<FileId> gameFileIds() {
   std::set<FileId> ids;
-  DIR* dir = opendir(".");
-  if (!dir) return ids;
-  while (const dirent* entry = readdir(dir)) {
-    if (!isGameFileName(entry->d_name)) continue;
-    struct stat st {};
-    if (stat(entry->d_name, &st) == 0) ids.insert({st.st_dev, st.st_ino});
+  for (const std::string& name : FOLDERNAMES()) {
+    FileId id;
+    if (isGameFileName(name) && fileId(name, &id)) ids.insert(id);
   }
-  closedir(dir);
   return ids;
 }
 
@@ -128,18 +115,6 @@ bool writeAll(FILE* stream, const std::string& bytes) {
   return std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
-// Returns to the folder the tool was started in when it goes out of scope.
-class StartFolder {
- public:
-  StartFolder() : fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~StartFolder() { back(); if (fd_ >= 0) close(fd_); }
-  bool ok() const { return fd_ >= 0; }
-  bool back() { return fd_ < 0 || fchdir(fd_) == 0; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 int runExport(const std::vector<std::string>& args) {
@@ -165,9 +140,9 @@ int runExport(const std::vector<std::string>& args) {
   }
 
   // Read the league exactly as the editor's start-up does, in its folder.
-  StartFolder start;
+  HeldFolder start;  // the folder the tool was started in
   if (!start.ok()) return failWith(EXITFILES, std::string("Couldn't open the current folder: ") + std::strerror(errno));
-  if (!o.dir.empty() && chdir(o.dir.c_str()) != 0)
+  if (!o.dir.empty() && !CHANGEFOLDER(o.dir))
     return failWith(EXITFILES, "Couldn't open folder '" + o.dir + "': " + std::strerror(errno));
   CLEARSCREEN(0);
   const int status = STARTUP(&error);
@@ -216,6 +191,7 @@ int runExport(const std::vector<std::string>& args) {
   }
 
   if (o.output.empty() || o.output == "-") {
+    BINARYSTANDARDOUTPUT();  // the same bytes as a file gets, line ends included
     if (!writeAll(stdout, bytes)) return failWith(EXITFILES, "Write error on standard output");
     return EXITOK;
   }

@@ -6,6 +6,7 @@
 #include "browser/list_view.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "db/file_system.h"
 #include "export/column_values.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
@@ -99,18 +100,19 @@ std::string jsonString(const std::string& utf8) {
 }
 
 bool writeText(std::string* out) {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
+  // The line writer writes to a stream; the text is gathered in a scratch file.
+  FILE* stream = SCRATCHFILE();
   if (!stream) return false;
   PRINTTERI = stream;
   SHOWFULLLIST();
   PRINTTERI = nullptr;
-  const bool ok = std::ferror(stream) == 0;
-  const bool closed = std::fclose(stream) == 0;
-  if (buffer) out->assign(buffer, size);
-  std::free(buffer);
-  return ok && closed;
+  bool ok = std::fflush(stream) == 0 && std::ferror(stream) == 0;
+  std::rewind(stream);
+  char chunk[4096];
+  size_t n;
+  while (ok && (n = std::fread(chunk, 1, sizeof chunk, stream)) > 0) out->append(chunk, n);
+  ok = ok && std::ferror(stream) == 0;
+  return std::fclose(stream) == 0 && ok;
 }
 
 void writeCsv(int16_t kind, std::string* out) {

@@ -31,7 +31,7 @@ bool parseSeed(const char* text, uint64_t* seed) {
 
 bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   if (bytes.size() > MAXFILELENGTH) return false;
-  FILE* out = std::fopen(path.c_str(), "wb");
+  FILE* out = std::fopen(path.string().c_str(), "wb");
   if (!out) return false;
   const bool written = bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
   return std::fclose(out) == 0 && written;
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, bytes] : outputs) {
     const std::filesystem::path path = std::filesystem::path(folder) / name;
     if (!writeFile(path, *bytes)) {
-      std::fprintf(stderr, "rinktool-sample: cannot write '%s'\n", path.c_str());
+      std::fprintf(stderr, "rinktool-sample: cannot write '%s'\n", path.string().c_str());
       return 1;
     }
   }

@@ -1,0 +1,34 @@
+# The Windows build (cross-compiled with cmake/toolchain-mingw64.cmake): the console backend
+# in place of ncurses, programs linked statically so that they need no DLL beside the
+# system's, and the tests run under Wine.
+add_library(rink_terminal STATIC ${CMAKE_SOURCE_DIR}/src/console/terminal_win32.cpp)
+target_include_directories(rink_terminal PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(rink_terminal PUBLIC rink_console)
+
+add_link_options(-static)
+
+# GCC 12 at -O2 warns falsely inside libstdc++'s string and vector code (its bugs 105329
+# and 105651: "accessing 9223372036854775810 or more bytes"); the Linux build, at -O0 and
+# under the sanitizers, checks the same code for real overflows.
+add_compile_options(-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
+
+# The tests' emulator: Wine in a prefix of this tree.
+set(RINKTOOL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+configure_file(${CMAKE_SOURCE_DIR}/tools/wine/run.sh.in ${CMAKE_BINARY_DIR}/wine-run
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE
+               @ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+# GoogleTest from Debian's sources, built with the cross compiler.
+if(RINKTOOL_TESTS)
+  set(RINKTOOL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${RINKTOOL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Tests that drive POSIX itself (fork, signals, permissions, inotify) or the Linux programs.
+  set(RINKTOOL_POSIX_TESTS db/loading_test.cpp db/saving_test.cpp db/sample_test.cpp tools/export_test.cpp
+                           browser/list_output_posix_test.cpp)
+  # The Linux build tree, whose programs the Wine end-to-end test compares with.
+  set(RINKTOOL_LINUX_BUILD "" CACHE PATH "The Linux build tree the Wine end-to-end test compares with")
+endif()

@@ -1,0 +1,31 @@
+#pragma once
+// Key events of the Windows console as the program's key bytes. The event is given in
+// plain numbers (the console's virtual-key code, virtual-scan code, UTF-16 character and
+// modifier flags), so the mapping is the same data on every system and is tested on each.
+#include <cstdint>
+
+namespace console {
+
+struct ConsoleKeyEvent {
+  bool down = true;
+  uint16_t virtualKey = 0;  // VK_UP, VK_F1, ...; 0 when the console knows none
+  uint16_t scanCode = 0;    // the PC's scan code (72 Up, 80 Down, 59 F1)
+  uint16_t character = 0;   // UTF-16; 0 for keys that type nothing
+  uint32_t modifiers = 0;   // dwControlKeyState
+};
+
+// The console's modifier flags (dwControlKeyState).
+constexpr uint32_t RIGHTALTPRESSED = 0x0001;
+constexpr uint32_t LEFTALTPRESSED = 0x0002;
+constexpr uint32_t RIGHTCTRLPRESSED = 0x0004;
+constexpr uint32_t LEFTCTRLPRESSED = 0x0008;
+
+// Writes the key bytes of the event to out and returns their number: 0 for an event that
+// is no key of the program (a release, a modifier alone, Alt with a letter, an unknown
+// key), 1 for a typed character, 2 for an extended key (0 and its PC scan code). As on
+// Linux: Shift, Ctrl and Alt with a known key give the plain key, typed characters are
+// their code page 437 byte, Enter is 13 (also from Ctrl+Enter's 10), Backspace 8 (also
+// from 127), and Ctrl+Z, which suspends the editor on Linux, is ignored.
+int consoleKeyBytes(const ConsoleKeyEvent& event, int out[2]);
+
+}  // namespace console

@@ -1,0 +1,268 @@
+// The Windows console backend: the screen model is presented in a console screen buffer of
+// its own, written with WriteConsoleOutputW row run by row run, and console key events
+// become PC key bytes. The user's screen buffer and input mode come back on every way out
+// (normal end, exit(), Ctrl+C, Ctrl+Break, closing the window, a crash).
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/backend.h"
+#include "console/cp437.h"
+#include "console/key_events.h"
+#include "console/keys.h"
+#include "console/palette.h"
+#include "console/presented_rows.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace console {
+
+namespace {
+
+enum class State { IDLE, ACTIVE, ENDED };
+
+State state = State::IDLE;
+HANDLE input = INVALID_HANDLE_VALUE;
+HANDLE userBuffer = INVALID_HANDLE_VALUE;  // the console's screen buffer as the user had it
+HANDLE buffer = INVALID_HANDLE_VALUE;      // ours
+DWORD userInputMode = 0;
+// Set while our buffer is shown; the control handler runs on a thread of its own.
+std::atomic<bool> active{false};
+bool monochrome = false;
+
+PresentedRows presented;
+int bufferRows = 0;    // rows the buffer was last sized to; 0: size it again
+int viewTop = 0;       // first buffer row in the window
+int cursorState = -1;  // what the cursor was last set to: -1 unknown, 0 hidden, 1 shown
+
+// Bytes of keys read but not yet returned: the second byte of an extended key, repeats.
+int pending[16];
+int pendingCount = 0, pendingFirst = 0;
+
+void push(int b) {
+  if (pendingCount < static_cast<int>(std::size(pending))) {
+    pending[(pendingFirst + pendingCount) % std::size(pending)] = b;
+    ++pendingCount;
+  }
+}
+
+int pop() {
+  const int b = pending[pendingFirst];
+  pendingFirst = (pendingFirst + 1) % static_cast<int>(std::size(pending));
+  --pendingCount;
+  return b;
+}
+
+[[noreturn]] void failStart(const char* message) {
+  std::fprintf(stderr, "%s\n", message);
+  std::exit(1);
+}
+
+void giveBack() {
+  if (!active.exchange(false)) return;
+  SetConsoleActiveScreenBuffer(userBuffer);
+  SetConsoleMode(input, userInputMode);
+}
+
+BOOL WINAPI onControlEvent(DWORD) {
+  giveBack();
+  return FALSE;  // the next handler, in the end the system's, ends the process
+}
+
+LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
+  giveBack();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void onAbort(int sig) {
+  giveBack();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void show() {
+  // No line input, echo or processed input: Ctrl+C is a key, as in a raw terminal.
+  SetConsoleMode(input, ENABLE_WINDOW_INPUT);
+  SetConsoleActiveScreenBuffer(buffer);
+  active = true;
+  state = State::ACTIVE;
+  presented.invalidate();
+  bufferRows = 0;
+  cursorState = -1;
+}
+
+void start() {
+  input = GetStdHandle(STD_INPUT_HANDLE);
+  userBuffer = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleMode(input, &userInputMode) || !GetConsoleScreenBufferInfo(userBuffer, &info))
+    failStart("The editor needs a terminal for its input and output");
+  buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (buffer == INVALID_HANDLE_VALUE) failStart("Couldn't make a screen buffer in the console");
+  const char* noColor = std::getenv("NO_COLOR");
+  monochrome = noColourRequested(noColor);
+  show();
+}
+
+void takeConsole() {
+  if (state == State::IDLE)
+    start();
+  else if (state == State::ENDED)
+    show();
+}
+
+// The buffer gets exactly the screen's 80 columns and rows; the window shows as much of it
+// as the console allows. The window must fit inside the buffer at every step, so it is
+// made small first.
+void sizeBuffer(int rows) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(buffer, &info) && (info.dwSize.X != COLUMNS || info.dwSize.Y != rows)) {
+    SMALL_RECT tiny{0, 0, 0, 0};
+    SetConsoleWindowInfo(buffer, TRUE, &tiny);
+    SetConsoleScreenBufferSize(buffer, COORD{static_cast<SHORT>(COLUMNS), static_cast<SHORT>(rows)});
+  }
+  const COORD largest = GetLargestConsoleWindowSize(buffer);
+  const int cols = largest.X > 0 ? std::min<int>(largest.X, COLUMNS) : COLUMNS;
+  const int lines = largest.Y > 0 ? std::min<int>(largest.Y, rows) : rows;
+  SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(lines - 1)};
+  SetConsoleWindowInfo(buffer, TRUE, &window);
+  viewTop = 0;
+  bufferRows = rows;
+  presented.invalidate();
+}
+
+// Scrolls the window, when it has fewer lines than the screen, to keep the row in view.
+void scrollTo(const Screen& screen) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
+  const int lines = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const int keep = screen.cursorShown() ? screen.cursorRow() : screen.focusRow();
+  const int top = viewTopFor(keep, screen.rows(), lines, info.srWindow.Top);
+  if (top == info.srWindow.Top) return;
+  SMALL_RECT window{info.srWindow.Left, static_cast<SHORT>(top), info.srWindow.Right,
+                    static_cast<SHORT>(top + lines - 1)};
+  SetConsoleWindowInfo(buffer, TRUE, &window);
+  viewTop = top;
+}
+
+void writeRows(int first, int count, const Cell (*cells)[COLUMNS]) {
+  CHAR_INFO out[MAXROWS * COLUMNS];
+  for (int y = 0; y < count; ++y)
+    for (int x = 0; x < COLUMNS; ++x) {
+      CHAR_INFO& o = out[y * COLUMNS + x];
+      o.Char.UnicodeChar = static_cast<WCHAR>(cp437Glyph(cells[y][x].ch));
+      o.Attributes = consoleAttributes(cells[y][x].attr, monochrome);
+    }
+  SMALL_RECT region{0, static_cast<SHORT>(first), static_cast<SHORT>(COLUMNS - 1),
+                    static_cast<SHORT>(first + count - 1)};
+  WriteConsoleOutputW(buffer, out, COORD{static_cast<SHORT>(COLUMNS), static_cast<SHORT>(count)}, COORD{0, 0},
+                      &region);
+}
+
+void present(const Screen& screen) {
+  if (bufferRows != screen.rows()) sizeBuffer(screen.rows());
+  presented.present(screen, writeRows);
+  scrollTo(screen);
+  const bool shown = screen.cursorShown() && screen.cursorCol() >= 1 && screen.cursorCol() <= COLUMNS &&
+                     screen.cursorRow() >= 1 && screen.cursorRow() <= screen.rows();
+  if (shown)
+    SetConsoleCursorPosition(buffer, COORD{static_cast<SHORT>(screen.cursorCol() - 1),
+                                           static_cast<SHORT>(screen.cursorRow() - 1)});
+  if (cursorState != (shown ? 1 : 0)) {
+    // The normal underline cursor, or none.
+    CONSOLE_CURSOR_INFO cursor{15, shown ? TRUE : FALSE};
+    SetConsoleCursorInfo(buffer, &cursor);
+    cursorState = shown ? 1 : 0;
+  }
+}
+
+class ConsoleBackend : public Backend {
+ public:
+  int readByte(const Screen& screen) override {
+    if (pendingCount > 0) return pop();
+    takeConsole();
+    int failures = 0;
+    for (;;) {
+      present(screen);
+      INPUT_RECORD record;
+      DWORD got = 0;
+      if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) {
+        // The console is gone: there is no one left to ask.
+        if (++failures >= 100) {
+          restoreTerminal();
+          std::fprintf(stderr, "The terminal was closed\n");
+          std::exit(1);
+        }
+        continue;
+      }
+      failures = 0;
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        // The window changed: the buffer gets the screen's size back and all of it again.
+        bufferRows = 0;
+        continue;
+      }
+      if (record.EventType != KEY_EVENT) continue;  // mouse, focus and menu events
+      const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+      ConsoleKeyEvent event;
+      event.down = k.bKeyDown;
+      event.virtualKey = k.wVirtualKeyCode;
+      event.scanCode = k.wVirtualScanCode;
+      event.character = k.uChar.UnicodeChar;
+      event.modifiers = k.dwControlKeyState;
+      int bytes[2];
+      const int n = consoleKeyBytes(event, bytes);
+      if (n == 0) continue;
+      // A key held down may come as one event with a repeat count.
+      const int repeats = std::clamp<int>(k.wRepeatCount, 1, 4);
+      for (int r = 0; r < repeats; ++r)
+        for (int i = 0; i < n; ++i) push(bytes[i]);
+      return pop();
+    }
+  }
+
+  void modeChanged(int /*rows*/) override { bufferRows = 0; }
+
+  void shutdown() override { restoreTerminal(); }
+};
+
+ConsoleBackend consoleBackend;
+
+}  // namespace
+
+void restoreTerminal() {
+  pendingCount = 0;
+  if (state != State::ACTIVE) return;
+  giveBack();
+  state = State::ENDED;
+}
+
+TerminalSession::TerminalSession() {
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) {
+    atExitRegistered = true;
+    std::atexit(restoreTerminal);
+  }
+  SetConsoleCtrlHandler(onControlEvent, TRUE);
+  SetUnhandledExceptionFilter(onCrash);
+  std::signal(SIGABRT, onAbort);
+  setBackend(&consoleBackend);
+}
+
+TerminalSession::~TerminalSession() {
+  restoreTerminal();
+  setBackend(nullptr);
+  SetConsoleCtrlHandler(onControlEvent, FALSE);
+  if (buffer != INVALID_HANDLE_VALUE) {
+    CloseHandle(buffer);
+    buffer = INVALID_HANDLE_VALUE;
+    state = State::IDLE;
+  }
+}
+
+}  // namespace console

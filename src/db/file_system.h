@@ -1,0 +1,77 @@
+#pragma once
+// The operating system's side of the game files: the few calls that differ between POSIX
+// and Windows, each implemented once per system (file_system_posix.cpp,
+// file_system_win32.cpp). Names are bare names in the current folder (or paths the user
+// gave), in UTF-8.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The names of the entries of the current folder (without "." and ".."); empty when the
+// folder cannot be read.
+std::vector<std::string> FOLDERNAMES();
+
+enum class ReadOutcome { READ, OPENFAILED, READFAILED, TOOLARGE, NOMEMORY };
+
+// Reads the whole regular file name into bytes. A folder, pipe or device is OPENFAILED
+// (and opening never waits for a writer); a file longer than maxLength is TOOLARGE; a
+// short read is READFAILED, never a shorter table.
+ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector<uint8_t>* bytes);
+
+// Whether name is a regular file that can be opened for reading.
+bool ISREADABLEFILE(const std::string& name);
+
+enum class ReplaceOutcome { WRITTEN, OPENFAILED, WRITEFAILED };
+
+// Replaces the file name with length bytes, all or nothing: a temporary file in the same
+// folder is written, flushed to the disk and moved over the old one, so a failure at any
+// step leaves the old file whole (and no temporary file behind). A read-only file, a
+// folder or a folder that cannot be written is OPENFAILED.
+ReplaceOutcome REPLACEFILE(const std::string& name, const uint8_t* bytes, size_t length);
+
+// What identifies a file whatever name or link reaches it.
+struct FILEID {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  auto operator<=>(const FILEID&) const = default;
+};
+bool FILEIDENTITY(const std::string& path, FILEID* id);
+
+// Makes path the current folder; false with errno set.
+bool CHANGEFOLDER(const std::string& path);
+
+// The current folder when it was made, returned to by back() and at the end of its life,
+// even if the folder has been renamed meanwhile (where the system allows it).
+class HeldFolder {
+ public:
+  HeldFolder();
+  ~HeldFolder();
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  bool ok() const { return ok_; }
+  bool back();
+
+ private:
+  bool ok_ = false;
+  intptr_t handle_ = -1;
+  std::string path_;
+};
+
+// While one lives, writing to a pipe whose reader has gone or past the file-size limit
+// fails with an error that the writer reports, instead of ending the program.
+class QuietWriteFailures {
+ public:
+  QuietWriteFailures();
+  ~QuietWriteFailures();
+  QuietWriteFailures(const QuietWriteFailures&) = delete;
+  QuietWriteFailures& operator=(const QuietWriteFailures&) = delete;
+};
+
+// A new unnamed temporary file, opened for binary reading and writing and removed when it
+// is closed (list output gathered before it is written elsewhere); null on failure.
+std::FILE* SCRATCHFILE();
+
+// Standard output passes bytes as they are (no line-end translation).
+void BINARYSTANDARDOUTPUT();

@@ -1,0 +1,219 @@
+// The game files on a POSIX system (Linux, macOS).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <new>
+
+#include "db/file_system.h"
+
+std::vector<std::string> FOLDERNAMES() {
+  std::vector<std::string> names;
+  DIR* dir = opendir(".");
+  if (!dir) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+namespace {
+
+// Reads exactly length bytes; false on an error or an early end of file.
+bool readExactly(int fd, uint8_t* into, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = read(fd, into + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+ReadOutcome readOpen(int fd, size_t maxLength, std::vector<uint8_t>* bytes) {
+  struct stat st;
+  // Only a regular file is a game file: a folder cannot be read, and a pipe or device
+  // has no length (and could block the start for ever).
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadOutcome::OPENFAILED;
+  const off_t end = lseek(fd, 0, SEEK_END);
+  if (end < 0 || lseek(fd, 0, SEEK_SET) != 0) return ReadOutcome::READFAILED;
+  if (static_cast<unsigned long long>(end) > maxLength) return ReadOutcome::TOOLARGE;
+  try {
+    bytes->resize(static_cast<size_t>(end));
+  } catch (const std::bad_alloc&) {
+    return ReadOutcome::NOMEMORY;
+  }
+  return readExactly(fd, bytes->data(), bytes->size()) ? ReadOutcome::READ : ReadOutcome::READFAILED;
+}
+
+}  // namespace
+
+ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector<uint8_t>* bytes) {
+  // O_NONBLOCK: opening a named pipe must not wait for a writer.
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadOutcome::OPENFAILED;
+  const ReadOutcome outcome = readOpen(fd, maxLength, bytes);
+  close(fd);
+  return outcome;
+}
+
+bool ISREADABLEFILE(const std::string& name) {
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never waits
+  if (fd < 0) return false;
+  struct stat st;
+  const bool file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  return file;
+}
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a name stands for: a symbolic link is followed to its target, so that the link
+// stays a link and its target gets the new contents. Empty for a loop of links.
+std::string resolveLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) return {};
+    target.resize(static_cast<size_t>(n));
+    path = target[0] == '/' || path.find('/') == std::string::npos
+               ? target
+               : folderOf(path) + "/" + target;
+  }
+  return {};
+}
+
+bool writeAll(int fd, const uint8_t* bytes, size_t length) {
+  // Past the file-size limit (ulimit -f) a write must fail with EFBIG and be reported, not
+  // end the program by SIGXFSZ with the user's changes unsaved.
+  QuietWriteFailures quiet;
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = write(fd, bytes + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Flushes the file's data to the disk. On macOS fsync stops at the drive's cache; its
+// F_FULLFSYNC goes through it.
+bool flushToDisk(int fd) {
+#ifdef F_FULLFSYNC
+  if (fcntl(fd, F_FULLFSYNC) == 0) return true;
+#endif
+  return fsync(fd) == 0;
+}
+
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Makes a rename in folder durable. The new contents are in place already, so a folder
+// that cannot be flushed (some file systems refuse) is no reason to report a failure.
+// Opened without O_DIRECTORY, which not every system has; it must be a folder anyway.
+void flushFolder(const std::string& folder) {
+  const int dirFd = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  (void)fsync(dirFd);
+  close(dirFd);
+}
+
+}  // namespace
+
+ReplaceOutcome REPLACEFILE(const std::string& name, const uint8_t* bytes, size_t length) {
+  const std::string path = resolveLinks(name);
+  if (path.empty()) return ReplaceOutcome::OPENFAILED;
+  struct stat st;
+  const bool exists = stat(path.c_str(), &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
+    return ReplaceOutcome::OPENFAILED;
+
+  const std::string folder = folderOf(path);
+  const size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary = folder + "/." + base + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return ReplaceOutcome::OPENFAILED;
+  (void)fcntl(fd, F_SETFD, FD_CLOEXEC);  // mkostemp is not everywhere
+
+  // The new file keeps the old one's mode (and, where permitted, its owner).
+  bool ok = fchmod(fd, exists ? (st.st_mode & 07777) : newFileMode()) == 0;
+  if (ok && exists && (st.st_uid != geteuid() || st.st_gid != getegid()))
+    (void)!fchown(fd, st.st_uid, st.st_gid);
+  ok = ok && writeAll(fd, bytes, length) && flushToDisk(fd);
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return ReplaceOutcome::WRITEFAILED;
+  }
+  flushFolder(folder);
+  return ReplaceOutcome::WRITTEN;
+}
+
+bool FILEIDENTITY(const std::string& path, FILEID* id) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  id->volume = static_cast<uint64_t>(st.st_dev);
+  id->index = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool CHANGEFOLDER(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+HeldFolder::HeldFolder() {
+  const int fd = open(".", O_RDONLY | O_CLOEXEC);
+  handle_ = fd;
+  ok_ = fd >= 0;
+}
+
+HeldFolder::~HeldFolder() {
+  back();
+  if (handle_ >= 0) close(static_cast<int>(handle_));
+}
+
+bool HeldFolder::back() { return handle_ < 0 || fchdir(static_cast<int>(handle_)) == 0; }
+
+namespace {
+// Nested guards share one saved state: the outermost saves and restores it.
+int quietDepth = 0;
+struct sigaction savedPipe, savedSize;
+}  // namespace
+
+QuietWriteFailures::QuietWriteFailures() {
+  if (quietDepth++ > 0) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &savedPipe);
+  sigaction(SIGXFSZ, &ignore, &savedSize);
+}
+
+QuietWriteFailures::~QuietWriteFailures() {
+  if (--quietDepth > 0) return;
+  sigaction(SIGPIPE, &savedPipe, nullptr);
+  sigaction(SIGXFSZ, &savedSize, nullptr);
+}
+
+std::FILE* SCRATCHFILE() { return std::tmpfile(); }
+
+void BINARYSTANDARDOUTPUT() {}  // POSIX never translates line ends

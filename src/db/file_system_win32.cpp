@@ -1,0 +1,217 @@
+// The game files on Windows, through the Win32 API with wide (UTF-16) names.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+
+#include "db/file_system.h"
+
+namespace {
+
+std::wstring widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
+std::string narrow(const wchar_t* wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string text(static_cast<size_t>(n - 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
+  return text;
+}
+
+// Opens an existing file for reading; the game may hold it open meanwhile, and may even
+// replace it, so every kind of sharing is allowed.
+HANDLE openForReading(const std::string& name) {
+  return CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A disk file, not a device (PRN, CON, a named pipe). Folders do not open at all without
+// FILE_FLAG_BACKUP_SEMANTICS.
+bool isDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
+
+ReadOutcome readOpen(HANDLE file, size_t maxLength, std::vector<uint8_t>* bytes) {
+  if (!isDiskFile(file)) return ReadOutcome::OPENFAILED;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size)) return ReadOutcome::READFAILED;
+  if (static_cast<unsigned long long>(size.QuadPart) > maxLength) return ReadOutcome::TOOLARGE;
+  try {
+    bytes->resize(static_cast<size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    return ReadOutcome::NOMEMORY;
+  }
+  size_t done = 0;
+  while (done < bytes->size()) {
+    DWORD n = 0;
+    if (!ReadFile(file, bytes->data() + done, static_cast<DWORD>(bytes->size() - done), &n, nullptr) || n == 0)
+      return ReadOutcome::READFAILED;
+    done += n;
+  }
+  return ReadOutcome::READ;
+}
+
+}  // namespace
+
+std::vector<std::string> FOLDERNAMES() {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW(L".\\*", &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = narrow(entry.cFileName);
+    if (!name.empty() && name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return names;
+}
+
+ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector<uint8_t>* bytes) {
+  HANDLE file = openForReading(name);
+  if (file == INVALID_HANDLE_VALUE) return ReadOutcome::OPENFAILED;
+  const ReadOutcome outcome = readOpen(file, maxLength, bytes);
+  CloseHandle(file);
+  return outcome;
+}
+
+bool ISREADABLEFILE(const std::string& name) {
+  HANDLE file = openForReading(name);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool disk = isDiskFile(file);
+  CloseHandle(file);
+  return disk;
+}
+
+namespace {
+
+size_t lastSeparator(const std::string& path) { return path.find_last_of("\\/:"); }
+
+bool writeAll(HANDLE file, const uint8_t* bytes, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const DWORD chunk = static_cast<DWORD>(length - done < (1u << 30) ? length - done : (1u << 30));
+    DWORD n = 0;
+    if (!WriteFile(file, bytes + done, chunk, &n, nullptr) || n == 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+// A new file next to path, created exclusively: another program's file of that name is
+// never opened.
+HANDLE createTemporary(const std::string& path, std::wstring* temporary) {
+  const size_t separator = lastSeparator(path);
+  const std::string folder = separator == std::string::npos ? "" : path.substr(0, separator + 1);
+  const std::string base = separator == std::string::npos ? path : path.substr(separator + 1);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%lu-%u.tmp", GetCurrentProcessId(),
+                  static_cast<unsigned>(GetTickCount() + attempt * 7919u) % 1000000u);
+    *temporary = widen(folder + "." + base + suffix);
+    HANDLE file = CreateFileW(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+ReplaceOutcome REPLACEFILE(const std::string& name, const uint8_t* bytes, size_t length) {
+  const std::wstring path = widen(name);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)))
+    return ReplaceOutcome::OPENFAILED;
+  if (exists) {
+    // Denied by its permissions, or a device name: it could not be opened for writing.
+    HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return ReplaceOutcome::OPENFAILED;
+    const bool disk = isDiskFile(probe);
+    CloseHandle(probe);
+    if (!disk) return ReplaceOutcome::OPENFAILED;
+  }
+
+  std::wstring temporary;
+  HANDLE file = createTemporary(name, &temporary);
+  if (file == INVALID_HANDLE_VALUE) return ReplaceOutcome::OPENFAILED;
+  bool ok = writeAll(file, bytes, length) && FlushFileBuffers(file);
+  ok = CloseHandle(file) && ok;
+  // The new file keeps the old one's attributes (hidden, archive, ...).
+  if (ok && exists) SetFileAttributesW(temporary.c_str(), attributes & ~FILE_ATTRIBUTE_NORMAL);
+  // WRITE_THROUGH: the call returns once the move itself is on the disk.
+  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) {
+    DeleteFileW(temporary.c_str());
+    return ReplaceOutcome::WRITEFAILED;
+  }
+  return ReplaceOutcome::WRITTEN;
+}
+
+bool FILEIDENTITY(const std::string& path, FILEID* id) {
+  // Folders open only with FILE_FLAG_BACKUP_SEMANTICS; no access is asked for.
+  HANDLE file = CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  if (!ok) return false;
+  id->volume = info.dwVolumeSerialNumber;
+  id->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
+bool CHANGEFOLDER(const std::string& path) { return _wchdir(widen(path).c_str()) == 0; }
+
+HeldFolder::HeldFolder() {
+  // Windows keeps the current folder open itself; its name is what can be gone back to.
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  std::wstring wide(n, L'\0');
+  ok_ = n > 0 && GetCurrentDirectoryW(n, wide.data()) == n - 1;
+  if (ok_) path_ = narrow(wide.c_str());
+}
+
+HeldFolder::~HeldFolder() { back(); }
+
+bool HeldFolder::back() { return !ok_ || CHANGEFOLDER(path_); }
+
+// Windows has neither SIGPIPE nor a file-size signal: a failed write is always an error.
+QuietWriteFailures::QuietWriteFailures() {}
+QuietWriteFailures::~QuietWriteFailures() {}
+
+std::FILE* SCRATCHFILE() {
+  // The C library's tmpfile() makes its file in the root of the drive, where a user may
+  // not write; this one lies in the user's temporary folder.
+  wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
+  if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, L"rnk", 0, name)) return nullptr;
+  HANDLE file = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DeleteFileW(name);
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(fd, "w+b");
+  if (!stream) _close(fd);
+  return stream;
+}
+
+void BINARYSTANDARDOUTPUT() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
