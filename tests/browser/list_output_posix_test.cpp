@@ -34,11 +34,12 @@ fixture::League thirtySkaters() {
   fixture::League league(28);
   for (int i = 0; i < 26; ++i) league.team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
   for (int i = 0; i < 30; ++i)
-    league.player(0, i + 1, 'C', "Skater", std::string{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)});
+    league.player(0, i + 1, 'C', "Skater", std::string{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)},
+                  i < 28 ? -2 : -1);  // 28 roster slots; the rest on none
   return league;
 }
 
-class ListOutput : public ::testing::Test {
+class PosixListOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     thirtySkaters().install();
@@ -55,14 +56,14 @@ class ListOutput : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ListOutput, ReportsAWriteError) {
+TEST_F(PosixListOutput, ReportsAWriteError) {
   ScopedScript script;
   type(script, "/dev/full");
   runLoop(script);
   EXPECT_NE(row(1).find("Write error on file '/dev/full'"), std::string::npos) << row(1);
 }
 
-TEST_F(ListOutput, PrnGoesToThePrintCommand) {
+TEST_F(PosixListOutput, PrnGoesToThePrintCommand) {
   // A stand-in lpr on PATH that keeps what it is given.
   const auto bin = dir_->path() / "bin";
   std::filesystem::create_directories(bin);
@@ -82,7 +83,7 @@ TEST_F(ListOutput, PrnGoesToThePrintCommand) {
   EXPECT_EQ(printed.rfind("Cnt T   P No Name", 0), 0u);
 }
 
-TEST_F(ListOutput, PrnWithoutAPrintCommandIsReported) {
+TEST_F(PosixListOutput, PrnWithoutAPrintCommandIsReported) {
   const std::string oldPath = std::getenv("PATH");
   setenv("PATH", dir_->path().c_str(), 1);  // no lpr, no lp
   ScopedScript script;
