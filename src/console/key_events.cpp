@@ -19,6 +19,16 @@ constexpr ExtendedKey EXTENDEDKEYS[] = {
 };
 constexpr uint16_t VKF1 = 0x70, VKF10 = 0x79, VKMENU = 0x12;
 
+// Keys whose byte does not depend on the character the console reports with them: Wine's
+// console gives Esc no character, and Alt+Esc (Esc twice, from a terminal) the Alt flag.
+struct PlainKey {
+  uint16_t virtualKey;
+  int byte;
+};
+constexpr PlainKey PLAINKEYS[] = {
+    {0x1B, keys::ESC}, {0x0D, keys::ENTER}, {0x08, keys::BACKSPACE}, {0x09, '\t'},
+};
+
 // The scan code of a known extended key, by its virtual-key code (the console of Wine
 // reports some keys with no scan code) or else by its scan code; 0 for none.
 int extendedScanCode(const ConsoleKeyEvent& e) {
@@ -61,6 +71,11 @@ int consoleKeyBytes(const ConsoleKeyEvent& e, int out[2]) {
     out[1] = scan;
     return 2;
   }
+  for (const PlainKey& k : PLAINKEYS)
+    if (k.virtualKey == e.virtualKey) {
+      out[0] = k.byte;
+      return 1;
+    }
   const bool alt = e.modifiers & (LEFTALTPRESSED | RIGHTALTPRESSED);
   const bool ctrl = e.modifiers & (LEFTCTRLPRESSED | RIGHTCTRLPRESSED);
   // Alt with a letter is ignored; AltGr (reported as Ctrl and Alt) types characters.

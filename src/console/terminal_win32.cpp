@@ -36,8 +36,9 @@ std::atomic<bool> active{false};
 bool monochrome = false;
 
 PresentedRows presented;
-int bufferRows = 0;    // rows the buffer was last sized to; 0: size it again
-int viewTop = 0;       // first buffer row in the window
+int bufferRows = 0;    // screen rows the buffer was last sized for; 0: size it again
+int bufferLines = 25;  // the buffer's rows: the screen's, or fewer where the console has fewer
+int viewTop = 0;       // first screen row (0-based) in the buffer
 int cursorState = -1;  // what the cursor was last set to: -1 unknown, 0 hidden, 1 shown
 
 // Bytes of keys read but not yet returned: the second byte of an extended key, repeats.
@@ -117,38 +118,27 @@ void takeConsole() {
     show();
 }
 
-// The buffer gets exactly the screen's 80 columns and rows; the window shows as much of it
-// as the console allows. The window must fit inside the buffer at every step, so it is
-// made small first.
+// The buffer gets the screen's 80 columns and as many of its rows as the console can show
+// (Wine's console in a terminal draws the whole buffer, whatever its window); with fewer,
+// the backend shows the part of the screen that holds the row in focus. The window must fit
+// inside the buffer at every step, so it goes to the top and shrinks first.
 void sizeBuffer(int rows) {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (GetConsoleScreenBufferInfo(buffer, &info) && (info.dwSize.X != COLUMNS || info.dwSize.Y != rows)) {
-    SMALL_RECT tiny{0, 0, 0, 0};
-    SetConsoleWindowInfo(buffer, TRUE, &tiny);
-    SetConsoleScreenBufferSize(buffer, COORD{static_cast<SHORT>(COLUMNS), static_cast<SHORT>(rows)});
-  }
   const COORD largest = GetLargestConsoleWindowSize(buffer);
-  const int cols = largest.X > 0 ? std::min<int>(largest.X, COLUMNS) : COLUMNS;
   const int lines = largest.Y > 0 ? std::min<int>(largest.Y, rows) : rows;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(buffer, &info) && (info.dwSize.X != COLUMNS || info.dwSize.Y != lines)) {
+    const int width = std::min(info.srWindow.Right - info.srWindow.Left + 1, COLUMNS);
+    const int height = std::min(info.srWindow.Bottom - info.srWindow.Top + 1, lines);
+    SMALL_RECT fits{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
+    SetConsoleWindowInfo(buffer, TRUE, &fits);
+    SetConsoleScreenBufferSize(buffer, COORD{static_cast<SHORT>(COLUMNS), static_cast<SHORT>(lines)});
+  }
+  const int cols = largest.X > 0 ? std::min<int>(largest.X, COLUMNS) : COLUMNS;
   SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(lines - 1)};
   SetConsoleWindowInfo(buffer, TRUE, &window);
-  viewTop = 0;
   bufferRows = rows;
+  bufferLines = lines;
   presented.invalidate();
-}
-
-// Scrolls the window, when it has fewer lines than the screen, to keep the row in view.
-void scrollTo(const Screen& screen) {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(buffer, &info)) return;
-  const int lines = info.srWindow.Bottom - info.srWindow.Top + 1;
-  const int keep = screen.cursorShown() ? screen.cursorRow() : screen.focusRow();
-  const int top = viewTopFor(keep, screen.rows(), lines, info.srWindow.Top);
-  if (top == info.srWindow.Top) return;
-  SMALL_RECT window{info.srWindow.Left, static_cast<SHORT>(top), info.srWindow.Right,
-                    static_cast<SHORT>(top + lines - 1)};
-  SetConsoleWindowInfo(buffer, TRUE, &window);
-  viewTop = top;
 }
 
 void writeRows(int first, int count, const Cell (*cells)[COLUMNS]) {
@@ -167,13 +157,13 @@ void writeRows(int first, int count, const Cell (*cells)[COLUMNS]) {
 
 void present(const Screen& screen) {
   if (bufferRows != screen.rows()) sizeBuffer(screen.rows());
-  presented.present(screen, writeRows);
-  scrollTo(screen);
-  const bool shown = screen.cursorShown() && screen.cursorCol() >= 1 && screen.cursorCol() <= COLUMNS &&
-                     screen.cursorRow() >= 1 && screen.cursorRow() <= screen.rows();
-  if (shown)
-    SetConsoleCursorPosition(buffer, COORD{static_cast<SHORT>(screen.cursorCol() - 1),
-                                           static_cast<SHORT>(screen.cursorRow() - 1)});
+  const int keep = screen.cursorShown() ? screen.cursorRow() : screen.focusRow();
+  viewTop = viewTopFor(keep, screen.rows(), bufferLines, viewTop);
+  presented.present(screen, viewTop, bufferLines, writeRows);
+  const int cursorY = screen.cursorRow() - 1 - viewTop, cursorX = screen.cursorCol() - 1;
+  const bool shown = screen.cursorShown() && cursorX >= 0 && cursorX < COLUMNS && cursorY >= 0 &&
+                     cursorY < bufferLines;
+  if (shown) SetConsoleCursorPosition(buffer, COORD{static_cast<SHORT>(cursorX), static_cast<SHORT>(cursorY)});
   if (cursorState != (shown ? 1 : 0)) {
     // The normal underline cursor, or none.
     CONSOLE_CURSOR_INFO cursor{15, shown ? TRUE : FALSE};

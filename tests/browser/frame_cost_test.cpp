@@ -35,7 +35,7 @@ class PresentingBackend : public console::Backend {
       secondByte_ = false;
       return script.readByte(screen);
     }
-    cells.push_back(presented_.present(screen, [&](int first, int count, const Cell (*rows)[COLUMNS]) {
+    cells.push_back(presented_.present(screen, 0, screen.rows(), [&](int first, int count, const Cell (*rows)[COLUMNS]) {
       for (int y = 0; y < count; ++y)
         for (int x = 0; x < COLUMNS; ++x) mirror_[first + y][x] = rows[y][x];
     }));
