@@ -14,6 +14,11 @@ class Backend {
   virtual ~Backend() = default;
   // Presents the screen, then waits for and returns one key byte (0..255).
   virtual int readByte(const Screen& screen) = 0;
+  // Presents the screen and returns a key byte that arrives within milliseconds, or -1
+  // (key_wait.cpp: by default standard input is polled, then readByte takes the key).
+  virtual int readByteWithin(const Screen& screen, int milliseconds);
+  // Presents the screen without reading a key.
+  virtual void show(const Screen& /*screen*/) {}
   // The text mode changed (25 or 50 rows).
   virtual void modeChanged(int /*rows*/) {}
   // The program is ending: give the terminal back (idempotent).
@@ -39,6 +44,7 @@ class ScriptedBackend : public Backend {
   size_t pending() const { return queue_.size(); }
   size_t reads() const { return reads_; }
   int readByte(const Screen& screen) override;
+  int readByteWithin(const Screen& screen, int milliseconds) override;
 
  private:
   std::deque<int> queue_;

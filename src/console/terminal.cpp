@@ -391,6 +391,7 @@ class TerminalBackend : public Backend {
   }
 
   void shutdown() override { restoreTerminal(); }
+  void show(const Screen& screen) override { takeTerminal(); present(screen); }
 };
 
 TerminalBackend terminalBackend;
