@@ -120,8 +120,9 @@ child_gone() {
   local pid
   pid=$(cat "$E2E_TMP/lpr-child")
   for _ in $(seq 1 50); do
-    state=$(ps -o stat= -p "$pid" 2>/dev/null || true)
-    case $state in ''|Z*) return 0 ;; esac
+    # The process's state, the third field of /proc/PID/stat: gone or a zombie is ended.
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)
+    case $state in ''|Z) return 0 ;; esac
     sleep 0.1
   done
   fail "the print command's child $pid still runs"
