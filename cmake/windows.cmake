@@ -28,7 +28,7 @@ if(RINKTOOL_TESTS)
   add_subdirectory(${RINKTOOL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   # Tests that drive POSIX itself (fork, signals, permissions, inotify) or the Linux programs.
   set(RINKTOOL_POSIX_TESTS db/loading_test.cpp db/saving_test.cpp db/sample_test.cpp tools/export_test.cpp
-                           browser/list_output_posix_test.cpp)
+                           browser/event_test.cpp browser/printer_test.cpp db/output_guard_test.cpp)
   # The Linux build tree, whose programs the Wine end-to-end test compares with.
   set(RINKTOOL_LINUX_BUILD "" CACHE PATH "The Linux build tree the Wine end-to-end test compares with")
 endif()

@@ -10,7 +10,7 @@ set(RINKTOOL_DOCS ${CMAKE_BINARY_DIR}/doc)
 add_custom_command(
   OUTPUT ${RINKTOOL_DOCS}/rinktool.txt
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RINKTOOL_DOCS}
-  COMMAND sh -c "${RINKTOOL_GROFF} -man -Tascii -P-cbou \"$0\" | sed 's/$/\\r/' > \"$1\""
+  COMMAND sh -c "${RINKTOOL_GROFF} -man -Tutf8 -P-cbou \"$0\" | sed 's/$/\\r/' > \"$1\""
           ${CMAKE_SOURCE_DIR}/doc/rinktool.1 ${RINKTOOL_DOCS}/rinktool.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/doc/rinktool.1
   COMMENT "The manual as text"

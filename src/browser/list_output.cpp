@@ -1,7 +1,10 @@
+// List output: the shown list to a file or to the printer. The league's own files are never
+// written, an existing file is replaced only when the user says so, and neither a named pipe
+// nor a print command that does not end can hold the program.
 #include "browser/list_output.h"
 
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 #include <string>
 
 #include "browser/list_view.h"
@@ -9,51 +12,105 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "db/file_system.h"
+#include "db/output_guard.h"
+#include "stats/lists.h"
 
 namespace {
 
-void report(const char* format, const std::string& name) {
+std::string formatted(const char* format, const std::string& name) {
   char text[160];
   std::snprintf(text, sizeof text, format, name.c_str());
-  WAITMESSAGE(text);
+  return text;
 }
 
-// Writes every entry through the line writer while PRINTTERI is set.
-bool writeTo(FILE* stream) {
-  // A pipe whose reader has gone, or a file past the size limit (ulimit -f), must give a
-  // write error, not end the program.
-  QuietWriteFailures quiet;
+void report(const char* format, const std::string& name) { WAITMESSAGE(formatted(format, name).c_str()); }
+
+// The list as it is written: the header line of the shown page and one line per entry,
+// each ended by a line feed.
+bool listText(std::string* text) {
+  FILE* stream = SCRATCHFILE();
+  if (!stream) return false;
   PRINTTERI = stream;
   SHOWFULLLIST();
   PRINTTERI = nullptr;
-  const bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
-  return ok;
+  bool ok = std::fflush(stream) == 0 && std::ferror(stream) == 0;
+  std::rewind(stream);
+  char chunk[4096];
+  for (size_t n; ok && (n = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) text->append(chunk, n);
+  ok = ok && std::ferror(stream) == 0;
+  return std::fclose(stream) == 0 && ok;
+}
+
+bool toFile(const std::string& name) {
+  std::string refusal = GAMEFILEREFUSAL(name);
+  if (!refusal.empty()) {
+    WAITMESSAGE(refusal.c_str());
+    return false;
+  }
+  const PathKind kind = PATHKIND(name);
+  if (kind == PathKind::OTHER) {
+    report("Couldn't open '%s' for writing", name);
+    return false;
+  }
+  if (kind == PathKind::REGULAR && !ASK(formatted("File '%s' exists. Overwrite?", name).c_str())) return false;
+  // Only a regular file or a device takes the list, and a named pipe cannot hold the program.
+  bool regular = false;
+  const int fd = OPENOUTPUT(name, false, &regular);
+  if (fd < 0) {
+    report("Couldn't open '%s' for writing", name);
+    return false;
+  }
+  // The name may have been turned into a link to a game file since it was checked.
+  refusal = GAMEFILEREFUSAL(name, ".", fd);
+  if (!refusal.empty()) {
+    CLOSEOUTPUT(fd);
+    WAITMESSAGE(refusal.c_str());
+    return false;
+  }
+  std::string text;
+  bool written = listText(&text) && (!regular || TRUNCATEOUTPUT(fd)) && WRITEOUTPUT(fd, text);
+  if (!CLOSEOUTPUT(fd)) written = false;
+  if (!written) report("Write error on file '%s'", name);
+  return written;
+}
+
+bool toPrinter(const std::string& name) {
+  std::string text;
+  if (!listText(&text)) {
+    report("Write error on file '%s'", name);
+    return false;
+  }
+  MESSAGE("Printing (Esc stops)");
+  switch (PRINTTEXT(text)) {
+    case PrintOutcome::PRINTED:
+      return true;
+    case PrintOutcome::NOTSTARTED:
+      report("Couldn't open '%s' for writing", name);
+      return false;
+    case PrintOutcome::FAILED:
+      break;
+  }
+  report("Write error on file '%s'", name);
+  return false;
 }
 
 }  // namespace
 
-void WRITELIST() {
+bool WRITELIST() {
   char buffer[100] = "PRN";
-  GETSTRING("Output to", buffer, 40);  // Esc keeps the proposed name
-  const std::string name = buffer;
-
-  if (ISPRINTERNAME(name)) {
-    PrinterPipe printer;
-    if (!printer.stream()) {
-      report("Couldn't open '%s' for writing", name);
-    } else {
-      bool written = writeTo(printer.stream());
-      if (!printer.finish() || !written) report("Write error on file '%s'", name);
-    }
-  } else {
-    FILE* file = std::fopen(name.c_str(), "wb");
-    if (!file) {
-      report("Couldn't open '%s' for writing", name);
-    } else {
-      bool written = writeTo(file);
-      if (std::fclose(file) != 0) written = false;
-      if (!written) report("Write error on file '%s'", name);
-    }
+  bool escaped = false;
+  GETSTRING("Output to", buffer, 40, &escaped);
+  if (escaped) {
+    SHOWFULLLIST();
+    return false;
   }
+  const std::string name = buffer;
+  const bool written = ISPRINTERNAME(name) ? toPrinter(name) : toFile(name);
   SHOWFULLLIST();
+  if (!written) return false;
+  char text[160];
+  std::snprintf(text, sizeof text, "List written to '%s' (%d lines)", name.c_str(), PLAYERLISTLINES + 1);
+  SETPOSITION(1, 1);
+  CENTER(text);
+  return true;
 }

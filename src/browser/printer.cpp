@@ -1,5 +1,5 @@
 // The printer's name, the same on every system; printer_posix.cpp and printer_win32.cpp
-// open it.
+// print.
 #include "browser/printer.h"
 
 #include <cctype>

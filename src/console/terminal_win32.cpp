@@ -172,48 +172,67 @@ void present(const Screen& screen) {
   }
 }
 
+// Reads console events until one is a key of the program, or until the time is up (-1);
+// INFINITE waits for good. The screen is presented before each wait.
+int nextByte(const Screen& screen, DWORD milliseconds) {
+  if (pendingCount > 0) return pop();
+  takeConsole();
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  int failures = 0;
+  for (;;) {
+    present(screen);
+    if (milliseconds != INFINITE) {
+      const ULONGLONG now = GetTickCount64();
+      if (now >= deadline || WaitForSingleObject(input, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0)
+        return -1;
+    }
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) {
+      // The console is gone: there is no one left to ask.
+      if (++failures >= 100) {
+        restoreTerminal();
+        std::fprintf(stderr, "The terminal was closed\n");
+        std::exit(1);
+      }
+      continue;
+    }
+    failures = 0;
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      // The window changed: the buffer gets the screen's size back and all of it again.
+      bufferRows = 0;
+      continue;
+    }
+    if (record.EventType != KEY_EVENT) continue;  // mouse, focus and menu events
+    const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+    ConsoleKeyEvent event;
+    event.down = k.bKeyDown;
+    event.virtualKey = k.wVirtualKeyCode;
+    event.scanCode = k.wVirtualScanCode;
+    event.character = k.uChar.UnicodeChar;
+    event.modifiers = k.dwControlKeyState;
+    int bytes[2];
+    const int n = consoleKeyBytes(event, bytes);
+    if (n == 0) continue;
+    // A key held down may come as one event with a repeat count.
+    const int repeats = std::clamp<int>(k.wRepeatCount, 1, 4);
+    for (int r = 0; r < repeats; ++r)
+      for (int i = 0; i < n; ++i) push(bytes[i]);
+    return pop();
+  }
+}
+
 class ConsoleBackend : public Backend {
  public:
-  int readByte(const Screen& screen) override {
-    if (pendingCount > 0) return pop();
+  int readByte(const Screen& screen) override { return nextByte(screen, INFINITE); }
+
+  int readByteWithin(const Screen& screen, int milliseconds) override {
+    return nextByte(screen, static_cast<DWORD>(std::max(milliseconds, 0)));
+  }
+
+  void show(const Screen& screen) override {
     takeConsole();
-    int failures = 0;
-    for (;;) {
-      present(screen);
-      INPUT_RECORD record;
-      DWORD got = 0;
-      if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) {
-        // The console is gone: there is no one left to ask.
-        if (++failures >= 100) {
-          restoreTerminal();
-          std::fprintf(stderr, "The terminal was closed\n");
-          std::exit(1);
-        }
-        continue;
-      }
-      failures = 0;
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        // The window changed: the buffer gets the screen's size back and all of it again.
-        bufferRows = 0;
-        continue;
-      }
-      if (record.EventType != KEY_EVENT) continue;  // mouse, focus and menu events
-      const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
-      ConsoleKeyEvent event;
-      event.down = k.bKeyDown;
-      event.virtualKey = k.wVirtualKeyCode;
-      event.scanCode = k.wVirtualScanCode;
-      event.character = k.uChar.UnicodeChar;
-      event.modifiers = k.dwControlKeyState;
-      int bytes[2];
-      const int n = consoleKeyBytes(event, bytes);
-      if (n == 0) continue;
-      // A key held down may come as one event with a repeat count.
-      const int repeats = std::clamp<int>(k.wRepeatCount, 1, 4);
-      for (int r = 0; r < repeats; ++r)
-        for (int i = 0; i < n; ++i) push(bytes[i]);
-      return pop();
-    }
+    present(screen);
   }
 
   void modeChanged(int /*rows*/) override { bufferRows = 0; }

@@ -9,9 +9,21 @@
 #include <string>
 #include <vector>
 
-// The names of the entries of the current folder (without "." and ".."); empty when the
-// folder cannot be read.
-std::vector<std::string> FOLDERNAMES();
+// The names of the entries of a folder, the current one by default (without "." and
+// ".."); empty when the folder cannot be read.
+std::vector<std::string> FOLDERNAMES(const std::string& folder = ".");
+
+enum class PathKind { MISSING, REGULAR, DEVICE, OTHER };  // OTHER: a folder, a pipe, ...
+PathKind PATHKIND(const std::string& name);
+
+// List output to a file (W, rinktool-export --output), through a descriptor that the game
+// file guard can check once it is open. OPENOUTPUT opens name for writing, making it if
+// missing and never cutting it to length; unless anyKind, only a regular file or a device
+// is taken and a named pipe with no reader cannot hold the program. -1 with errno set.
+int OPENOUTPUT(const std::string& name, bool anyKind, bool* regular);
+bool TRUNCATEOUTPUT(int fd);
+bool WRITEOUTPUT(int fd, const std::string& text);  // all of it, or false
+bool CLOSEOUTPUT(int fd);
 
 enum class ReadOutcome { READ, OPENFAILED, READFAILED, TOOLARGE, NOMEMORY };
 

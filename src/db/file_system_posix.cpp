@@ -11,9 +11,9 @@
 
 #include "db/file_system.h"
 
-std::vector<std::string> FOLDERNAMES() {
+std::vector<std::string> FOLDERNAMES(const std::string& folder) {
   std::vector<std::string> names;
-  DIR* dir = opendir(".");
+  DIR* dir = opendir(folder.c_str());
   if (!dir) return names;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
@@ -22,6 +22,32 @@ std::vector<std::string> FOLDERNAMES() {
   closedir(dir);
   return names;
 }
+
+PathKind PATHKIND(const std::string& name) {
+  struct stat st {};
+  if (stat(name.c_str(), &st) != 0) return PathKind::MISSING;
+  if (S_ISREG(st.st_mode)) return PathKind::REGULAR;
+  return S_ISCHR(st.st_mode) ? PathKind::DEVICE : PathKind::OTHER;
+}
+
+int OPENOUTPUT(const std::string& name, bool anyKind, bool* regular) {
+  // O_NONBLOCK: a named pipe with no reader would otherwise hold the program for good.
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | (anyKind ? 0 : O_NONBLOCK), 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || (!anyKind && !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)))) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  *regular = S_ISREG(st.st_mode);
+  if (!anyKind) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool TRUNCATEOUTPUT(int fd) { return ftruncate(fd, 0) == 0; }
+
+bool CLOSEOUTPUT(int fd) { return close(fd) == 0; }
 
 namespace {
 
@@ -120,6 +146,14 @@ bool flushToDisk(int fd) {
 #endif
   return fsync(fd) == 0;
 }
+
+}  // namespace
+
+bool WRITEOUTPUT(int fd, const std::string& text) {
+  return writeAll(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+namespace {
 
 mode_t newFileMode() {
   const mode_t mask = umask(0);

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -62,10 +63,10 @@ ReadOutcome readOpen(HANDLE file, size_t maxLength, std::vector<uint8_t>* bytes)
 
 }  // namespace
 
-std::vector<std::string> FOLDERNAMES() {
+std::vector<std::string> FOLDERNAMES(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW(L".\\*", &entry);
+  HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::string name = narrow(entry.cFileName);
@@ -74,6 +75,40 @@ std::vector<std::string> FOLDERNAMES() {
   FindClose(search);
   return names;
 }
+
+PathKind PATHKIND(const std::string& name) {
+  struct _stat64 st {};
+  if (_wstat64(widen(name).c_str(), &st) != 0) return PathKind::MISSING;
+  if (st.st_mode & _S_IFREG) return PathKind::REGULAR;
+  return (st.st_mode & _S_IFCHR) ? PathKind::DEVICE : PathKind::OTHER;
+}
+
+int OPENOUTPUT(const std::string& name, bool /*anyKind*/, bool* regular) {
+  const int fd = _wopen(widen(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return -1;
+  struct _stat64 st {};
+  if (_fstat64(fd, &st) != 0) {
+    _close(fd);
+    return -1;
+  }
+  *regular = (st.st_mode & _S_IFREG) != 0;
+  return fd;
+}
+
+bool TRUNCATEOUTPUT(int fd) { return _chsize_s(fd, 0) == 0; }
+
+bool WRITEOUTPUT(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const size_t chunk = text.size() - done < (1u << 30) ? text.size() - done : (1u << 30);
+    const int n = _write(fd, text.data() + done, static_cast<unsigned>(chunk));
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool CLOSEOUTPUT(int fd) { return _close(fd) == 0; }
 
 ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector<uint8_t>* bytes) {
   HANDLE file = openForReading(name);

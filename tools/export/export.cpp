@@ -4,13 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <set>
 #include <utility>
 
 #include "browser/event.h"
 #include "console/console.h"
 #include "db/file_system.h"
+#include "db/output_guard.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -36,35 +35,6 @@ int failWith(int status, const std::string& message) {
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-// A name the game or its save sets use: key/att/season/schedule/teams/carteams with the
-// extension db, old or a two-digit set number (in any case, as the files are found).
-bool isGameFileName(const std::string& name) {
-  const std::string n = lower(name);
-  const size_t dot = n.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string base = n.substr(0, dot), ext = n.substr(dot + 1);
-  static const std::set<std::string> bases = {"key", "att", "season", "schedule", "teams", "carteams"};
-  if (!bases.count(base)) return false;
-  return ext == "db" || ext == "old" ||
-         (ext.size() == 2 && std::isdigit(static_cast<unsigned char>(ext[0])) &&
-          std::isdigit(static_cast<unsigned char>(ext[1])));
-}
-
-using FileId = FILEID;
-
-bool fileId(const std::string& path, FileId* id) { return FILEIDENTITY(path, id); }
-
-// The identities of the game files in the current folder, so the output can never
-// replace one of them (also not through a link or another name).
-std::set<FileId> gameFileIds() {
-  std::set<FileId> ids;
-  for (const std::string& name : FOLDERNAMES()) {
-    FileId id;
-    if (isGameFileName(name) && fileId(name, &id)) ids.insert(id);
-  }
-  return ids;
 }
 
 void printColumns(int16_t kind) {
@@ -147,9 +117,6 @@ int runExport(const std::vector<std::string>& args) {
   CLEARSCREEN(0);
   const int status = STARTUP(&error);
   if (status != 0) return failWith(EXITFILES, error.empty() ? "Couldn't open 'teams.db'" : error);
-  const std::set<FileId> gameFiles = gameFileIds();
-  FileId gameFolder{};
-  fileId(".", &gameFolder);
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();
@@ -195,18 +162,29 @@ int runExport(const std::vector<std::string>& args) {
     if (!writeAll(stdout, bytes)) return failWith(EXITFILES, "Write error on standard output");
     return EXITOK;
   }
-  // Neither an existing game file (under any name) nor a new file that the editor would
-  // take for one (its names match in any case) is ever written.
-  const std::filesystem::path outputPath(o.output);
-  const std::string parent = outputPath.has_parent_path() ? outputPath.parent_path().string() : ".";
-  FileId id{}, folder{};
-  if ((fileId(o.output, &id) && gameFiles.count(id)) ||
-      (isGameFileName(outputPath.filename().string()) && fileId(parent, &folder) && folder == gameFolder))
-    return failWith(EXITUSAGE, "'" + o.output + "' is a game file; the game files are never written");
-  FILE* file = std::fopen(o.output.c_str(), "wb");
-  if (!file) return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(errno));
-  bool written = writeAll(file, bytes);
-  if (std::fclose(file) != 0) written = false;
+  // No game file is ever written: not under its own name or another, not through a link,
+  // and no new file that would be taken for one (checked again once the file is open).
+  const std::string gameFolder = o.dir.empty() ? "." : o.dir;
+  auto refused = [&](int fd) {
+    const std::string refusal = GAMEFILEREFUSAL(o.output, gameFolder, fd);
+    return refusal.empty() ? 0 : failWith(EXITUSAGE, refusal + "; the game files are never written");
+  };
+  if (const int status = refused(-1)) return status;
+  // Not cut to length before that second check.
+  bool regular = false;
+  const int fd = OPENOUTPUT(o.output, true, &regular);
+  if (fd < 0) return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(errno));
+  if (const int status = refused(fd)) {
+    CLOSEOUTPUT(fd);
+    return status;
+  }
+  if (regular && !TRUNCATEOUTPUT(fd)) {
+    const int error = errno;
+    CLOSEOUTPUT(fd);
+    return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(error));
+  }
+  bool written = WRITEOUTPUT(fd, bytes);
+  if (!CLOSEOUTPUT(fd)) written = false;
   if (!written) return failWith(EXITFILES, "Write error on file '" + o.output + "'");
   return EXITOK;
 }
