@@ -26,9 +26,12 @@ if(RINKTOOL_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(${RINKTOOL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # Tests that drive POSIX itself (fork, signals, permissions, inotify) or the Linux programs.
-  set(RINKTOOL_POSIX_TESTS db/loading_test.cpp db/saving_test.cpp db/sample_test.cpp tools/export_test.cpp
-                           browser/event_test.cpp browser/printer_test.cpp db/output_guard_test.cpp)
+  # Tests that drive POSIX itself (fork, signals, permissions, links, inotify, lpr on PATH)
+  # or the Linux programs, and the test of the terminal's key-sequence reader (the console
+  # backend reads key events instead).
+  set(RINKTOOL_POSIX_TESTS db/loading_test.cpp db/saving_test.cpp db/sample_test.cpp db/output_guard_test.cpp
+                           tools/export_test.cpp browser/event_test.cpp browser/printer_test.cpp
+                           console/key_reader_test.cpp)
   # The Linux build tree, whose programs the Wine end-to-end test compares with.
   set(RINKTOOL_LINUX_BUILD "" CACHE PATH "The Linux build tree the Wine end-to-end test compares with")
 endif()

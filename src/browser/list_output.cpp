@@ -28,17 +28,12 @@ void report(const char* format, const std::string& name) { WAITMESSAGE(formatted
 // The list as it is written: the header line of the shown page and one line per entry,
 // each ended by a line feed.
 bool listText(std::string* text) {
-  FILE* stream = SCRATCHFILE();
-  if (!stream) return false;
-  PRINTTERI = stream;
+  TextCapture capture;
+  if (!capture.stream()) return false;
+  PRINTTERI = capture.stream();
   SHOWFULLLIST();
   PRINTTERI = nullptr;
-  bool ok = std::fflush(stream) == 0 && std::ferror(stream) == 0;
-  std::rewind(stream);
-  char chunk[4096];
-  for (size_t n; ok && (n = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) text->append(chunk, n);
-  ok = ok && std::ferror(stream) == 0;
-  return std::fclose(stream) == 0 && ok;
+  return capture.finish(text);
 }
 
 bool toFile(const std::string& name) {

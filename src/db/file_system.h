@@ -85,5 +85,24 @@ class QuietWriteFailures {
 // is closed (list output gathered before it is written elsewhere); null on failure.
 std::FILE* SCRATCHFILE();
 
+// A stream that gathers what is written to it (list output that is written elsewhere
+// after): in memory on POSIX systems, in a scratch file on Windows, which has no memory
+// streams.
+class TextCapture {
+ public:
+  TextCapture();
+  ~TextCapture();
+  TextCapture(const TextCapture&) = delete;
+  TextCapture& operator=(const TextCapture&) = delete;
+  std::FILE* stream() const { return stream_; }  // null when none could be made
+  // Ends the capture; the text written, or false when anything failed.
+  bool finish(std::string* text);
+
+ private:
+  std::FILE* stream_ = nullptr;
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+};
+
 // Standard output passes bytes as they are (no line-end translation).
 void BINARYSTANDARDOUTPUT();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "db/file_system.h"
@@ -249,5 +250,21 @@ QuietWriteFailures::~QuietWriteFailures() {
 }
 
 std::FILE* SCRATCHFILE() { return std::tmpfile(); }
+
+TextCapture::TextCapture() { stream_ = open_memstream(&buffer_, &size_); }
+
+TextCapture::~TextCapture() {
+  if (stream_) std::fclose(stream_);
+  std::free(buffer_);
+}
+
+bool TextCapture::finish(std::string* text) {
+  if (!stream_) return false;
+  const bool ok = std::ferror(stream_) == 0;
+  const bool closed = std::fclose(stream_) == 0;
+  stream_ = nullptr;
+  if (ok && closed && buffer_) text->assign(buffer_, size_);
+  return ok && closed;
+}
 
 void BINARYSTANDARDOUTPUT() {}  // POSIX never translates line ends

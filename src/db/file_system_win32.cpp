@@ -246,6 +246,24 @@ std::FILE* SCRATCHFILE() {
   return stream;
 }
 
+TextCapture::TextCapture() { stream_ = SCRATCHFILE(); }
+
+TextCapture::~TextCapture() {
+  if (stream_) std::fclose(stream_);
+}
+
+bool TextCapture::finish(std::string* text) {
+  if (!stream_) return false;
+  bool ok = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
+  std::rewind(stream_);
+  char chunk[4096];
+  for (size_t n; ok && (n = std::fread(chunk, 1, sizeof chunk, stream_)) > 0;) text->append(chunk, n);
+  ok = ok && std::ferror(stream_) == 0;
+  ok = std::fclose(stream_) == 0 && ok;
+  stream_ = nullptr;
+  return ok;
+}
+
 void BINARYSTANDARDOUTPUT() {
   std::fflush(stdout);
   _setmode(_fileno(stdout), _O_BINARY);

@@ -225,16 +225,13 @@ std::string readText(const std::filesystem::path& path) {
 }
 
 std::string printed(void (*draw)()) {
-  FILE* stream = SCRATCHFILE();
-  if (!stream) throw std::runtime_error("no scratch file");
-  PRINTTERI = stream;
+  TextCapture capture;
+  if (!capture.stream()) throw std::runtime_error("no capture stream");
+  PRINTTERI = capture.stream();
   draw();
   PRINTTERI = nullptr;
-  std::rewind(stream);
   std::string out;
-  char chunk[4096];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) out.append(chunk, n);
-  std::fclose(stream);
+  if (!capture.finish(&out)) throw std::runtime_error("capture failed");
   return out;
 }
 

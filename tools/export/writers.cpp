@@ -100,19 +100,12 @@ std::string jsonString(const std::string& utf8) {
 }
 
 bool writeText(std::string* out) {
-  // The line writer writes to a stream; the text is gathered in a scratch file.
-  FILE* stream = SCRATCHFILE();
-  if (!stream) return false;
-  PRINTTERI = stream;
+  TextCapture capture;
+  if (!capture.stream()) return false;
+  PRINTTERI = capture.stream();
   SHOWFULLLIST();
   PRINTTERI = nullptr;
-  bool ok = std::fflush(stream) == 0 && std::ferror(stream) == 0;
-  std::rewind(stream);
-  char chunk[4096];
-  size_t n;
-  while (ok && (n = std::fread(chunk, 1, sizeof chunk, stream)) > 0) out->append(chunk, n);
-  ok = ok && std::ferror(stream) == 0;
-  return std::fclose(stream) == 0 && ok;
+  return capture.finish(out);
 }
 
 void writeCsv(int16_t kind, std::string* out) {
