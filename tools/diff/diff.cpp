@@ -1,0 +1,156 @@
+#include "diff/diff.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "console/console.h"
+#include "db/startup.h"
+#include "db/tables.h"
+#include "diff/league_values.h"
+#include "export/writers.h"
+#include "stats/lists.h"
+
+namespace rinkdiff {
+
+namespace {
+
+constexpr char PROGRAM[] = "rinktool-diff";
+constexpr int EXITSAME = 0, EXITDIFFERENT = 1, EXITERRORS = 2;
+
+const char VERSIONTEXT[] = "rinktool-diff 1.0.0\n";
+const char HELPTEXT[] =
+    "Usage: rinktool-diff [--format text|csv|json] DIR1 DIR2\n"
+    "Lists every value that differs between the leagues in DIR1 and DIR2, one line per\n"
+    "value, \"record: field: old \u2192 new\": each player's stored values (matched by key.db\n"
+    "offset) and each team's, as the lists show them; the rosters and lines of each team\n"
+    "by player name; the schedule's games. Values the editor computes (points,\n"
+    "percentages, averages) follow from those listed and are not listed themselves.\n"
+    "The game files are only read.\n"
+    "\n"
+    "  --format FORMAT    text (default), csv (record,field,old,new) or json\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 the leagues are equal, 1 they differ, 2 an error.\n";
+
+enum class Format { Text, Csv, Json };
+
+int failWith(const std::string& message, bool usage = false) {
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(), usage ? " (see rinktool-diff --help)" : "");
+  return EXITERRORS;
+}
+
+// Loads the league of dir as the editor's start-up does, takes its values and lets the
+// tables go again; the files are only read.
+bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string* error) {
+  const int start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (start < 0) return *error = std::string("Couldn't open the current folder: ") + std::strerror(errno), false;
+  bool ok = chdir(dir.c_str()) == 0;
+  if (!ok) *error = "Couldn't open folder '" + dir + "': " + std::strerror(errno);
+  if (ok) {
+    CLEARSCREEN(0);
+    ok = STARTUP(error) == 0;
+    if (!ok) *error = dir + ": " + (error->empty() ? "Couldn't open 'teams.db'" : *error);
+  }
+  if (ok) {
+    PREPARELISTS();
+    *out = leagueValues();
+  }
+  RELEASETABLES();
+  if (fchdir(start) != 0 && ok) {
+    *error = std::string("Couldn't return to the current folder: ") + std::strerror(errno);
+    ok = false;
+  }
+  close(start);
+  return ok;
+}
+
+struct Difference {
+  std::string record, field, from, to;
+};
+
+std::vector<Difference> differences(const std::vector<LeagueValue>& a, const std::vector<LeagueValue>& b) {
+  std::map<std::string, const LeagueValue*> inB;
+  for (const LeagueValue& v : b) inB[v.key] = &v;
+  std::map<std::string, bool> inA;
+  std::vector<Difference> out;
+  const std::string none = "(none)";
+  for (const LeagueValue& v : a) {
+    inA[v.key] = true;
+    const auto found = inB.find(v.key);
+    if (found == inB.end())
+      out.push_back({v.record, v.field, v.value, none});
+    else if (found->second->value != v.value && (v.same.empty() || v.same != found->second->same))
+      out.push_back({v.record, v.field, v.value, found->second->value});
+  }
+  for (const LeagueValue& v : b)
+    if (!inA.count(v.key)) out.push_back({v.record, v.field, none, v.value});
+  return out;
+}
+
+}  // namespace
+
+int runDiff(const std::vector<std::string>& args) {
+  Format format = Format::Text;
+  std::vector<std::string> dirs;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i], value;
+    if (a == "--help" || a == "-h") return std::fputs(HELPTEXT, stdout), EXITSAME;
+    if (a == "--version") return std::fputs(VERSIONTEXT, stdout), EXITSAME;
+    if (a == "--format" || a.rfind("--format=", 0) == 0) {
+      if (a == "--format") {
+        if (i + 1 >= args.size()) return failWith("option '--format' needs a value", true);
+        value = args[++i];
+      } else {
+        value = a.substr(9);
+      }
+      if (value == "text") format = Format::Text;
+      else if (value == "csv") format = Format::Csv;
+      else if (value == "json") format = Format::Json;
+      else return failWith("unknown format '" + value + "' (text, csv or json)", true);
+    } else if (a.size() > 1 && a[0] == '-') {
+      return failWith("unknown option '" + a + "'", true);
+    } else {
+      dirs.push_back(a);
+    }
+  }
+  if (dirs.size() != 2) return failWith("two league folders are needed", true);
+
+  std::vector<LeagueValue> first, second;
+  std::string error;
+  if (!valuesOf(dirs[0], &first, &error) || !valuesOf(dirs[1], &second, &error)) return failWith(error);
+  const std::vector<Difference> diffs = differences(first, second);
+
+  std::string out;
+  using rinkexport::csvField;
+  using rinkexport::jsonString;
+  switch (format) {
+    case Format::Text:
+      for (const Difference& d : diffs) out += d.record + ": " + d.field + ": " + d.from + " \u2192 " + d.to + "\n";
+      break;
+    case Format::Csv:
+      out = "record,field,old,new\r\n";
+      for (const Difference& d : diffs)
+        out += csvField(d.record) + "," + csvField(d.field) + "," + csvField(d.from) + "," + csvField(d.to) + "\r\n";
+      break;
+    case Format::Json:
+      out = diffs.empty() ? "[]\n" : "[\n";
+      for (size_t i = 0; i < diffs.size(); ++i) {
+        const Difference& d = diffs[i];
+        out += "  {\"record\": " + jsonString(d.record) + ", \"field\": " + jsonString(d.field) +
+               ", \"old\": " + jsonString(d.from) + ", \"new\": " + jsonString(d.to) + "}" +
+               (i + 1 < diffs.size() ? ",\n" : "\n]\n");
+      }
+      break;
+  }
+  if (!out.empty() && (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0))
+    return failWith("Write error on standard output");
+  return diffs.empty() ? EXITSAME : EXITDIFFERENT;
+}
+
+}  // namespace rinkdiff
