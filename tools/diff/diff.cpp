@@ -85,7 +85,7 @@ std::vector<Difference> differences(const std::vector<LeagueValue>& a, const std
     const auto found = inB.find(v.key);
     if (found == inB.end())
       out.push_back({v.record, v.field, v.value, none});
-    else if (found->second->value != v.value && (v.same.empty() || v.same != found->second->same))
+    else if (v.same.empty() ? found->second->value != v.value : found->second->same != v.same)
       out.push_back({v.record, v.field, v.value, found->second->value});
   }
   for (const LeagueValue& v : b)
