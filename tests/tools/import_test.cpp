@@ -325,8 +325,11 @@ TEST(ImportSave, SameBytesAsTheEditorsEditAndSave) {
       {"goals", KINDPLAYERS, 5, false, "\b9\r", "key,goals\r\n0,9\r\n"},
       {"play-off assists", KINDPLAYERS, 6, true, "\b4\r", "key,assists\r\n0,4\r\n"},
       {"a rating", KINDPLAYERS, 15, false, "\b\b\b102\r", "key,speed\r\n0,102\r\n"},
-      {"a name", KINDPLAYERS, 3, false, std::string(5, '\b') + "Joerg-Maximilian\r" + std::string(6, '\b') + "Mueller\r",
-       "key,name\r\n0,Joerg-Maximilian Mueller\r\n"},
+      // Letters of code page 437, typed in the editor and in UTF-8 in the file; both cut
+      // the last name to its 15 letters.
+      {"a name", KINDPLAYERS, 3, false,
+       std::string(5, '\b') + "J\x94rg\r" + std::string(6, '\b') + "M\x81llerssonnenbergerstein\r",
+       "key,name\r\n0,J\xC3\xB6rg M\xC3\xBCllerssonnenbergerstein\r\n"},
       {"a hand", KINDGOALIES, 15, false, "\bR\r", "key,glove hand\r\n52,R\r\n"},
       {"goals allowed", KINDGOALIES, 6, false, "\b\b7\r", "key,goals allowed\r\n52,7\r\n"},
       {"a team name", KINDTEAMS, 0, false, std::string(5, '\b') + "Omega\r\x1b", "team_index,name\r\n0,Omega\r\n"},
