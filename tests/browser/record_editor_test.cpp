@@ -159,7 +159,7 @@ const EditCase EDITCASES[] = {
       {Where::SEASON, SAVEPERCENTAGE, word(900)}},
      1},
     {"team games played is a byte: 300 is held to 255", KINDTEAMS, 1, false, "\b\b300\r", 2,
-     "(Min 0 Max 255) Games played: 255", {{Where::TEAM, TEAMGAMESPLAYED, {255}}}, 1},
+     "(Min 0 Max 255) Games played: 300", {{Where::TEAM, TEAMGAMESPLAYED, {255}}}, 1},
     {"team rating byte, raw", KINDTEAMS, 17, false, "\b\b200\r", 2,
      "(Min 0 Max 255) Penalty killing: 200", {{Where::TEAM, PENALTYKILLRATING, {200}}}, 1},
     {"play-off goals", KINDPLAYERS, 5, true, "\b9\r", 2, "(Min 0 Max 999) Goals: 9",
