@@ -209,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"TwoRowsForOneRecord", "players", [](Table& t) { t.push_back(t[1]); }, {}, 1, {}, {"has a row already, at edited.csv:2"}},
         ImportCase{"ComputedColumnDiffers", "players", setCell("points", "999"), {}, 1, {},
                    {"points: '999' is not the league's"}},
+        ImportCase{"ComputedColumnIgnored", "players", setCell("points", "999"), {"--ignore-computed"}, 0, {"No changes"}, {}},
         ImportCase{"TeamCodeDiffers", "players", setCell("team", "XYZ"), {}, 1, {}, {"team: 'XYZ' is not the league's"}},
         ImportCase{"NameWithoutCodePageLetter", "players", setCell("name", "Euro \xE2\x82\xAC"), {}, 1, {},
                    {"name: the name holds '\xE2\x82\xAC', which code page 437 lacks"}},
@@ -384,6 +385,71 @@ TEST(ImportSave, SameBytesAsTheEditorsEditAndSave) {
     l.writeTo(untouched.path());
     EXPECT_NE(imported, folderBytes(untouched.path()));  // the edit did change the league
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The save is the editor's: every save set found at start-up gets the same bytes as the
+// main files, and a save that fails is reported as a failure.
+TEST(ImportSave, WritesTheSaveSetsAndReportsAFailedSave) {
+  fixture::TempDir dir, io;
+  sampleLeague(dir.path());
+  for (const char* base : {"key", "att", "season", "teams", "carteams"})
+    fs::copy_file(dir.path() / (std::string(base) + ".db"), dir.path() / (std::string(base) + ".03"));
+  const ToolRun exported = run("rinktool-export", {"--dir", dir.path().string(), "--list", "teams", "--format", "csv"}, io.path());
+  ASSERT_EQ(exported.status, 0);
+  Table t = csvTable(exported.out);
+  t[1][column(t, "passing")] = t[1][column(t, "passing")] == "99" ? "98" : "99";
+  writeText(io.path() / "t.csv", csvText(t));
+  const ToolRun applied = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "t.csv"}, io.path());
+  ASSERT_EQ(applied.status, 0) << applied.err;
+  const auto files = folderBytes(dir.path());
+  for (const char* base : {"key", "att", "season", "teams", "carteams"})
+    EXPECT_EQ(files.at(std::string(base) + ".03"), files.at(std::string(base) + ".db")) << base;
+
+  // A save set whose teams file can't be replaced (a folder of that name) stops the save.
+  fs::copy_file(dir.path() / "key.db", dir.path() / "key.05");
+  fs::create_directory(dir.path() / "teams.05");
+  t[1][column(t, "passing")] = t[1][column(t, "passing")] == "99" ? "98" : "99";
+  writeText(io.path() / "t.csv", csvText(t));
+  const ToolRun failed = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "t.csv"}, io.path());
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "rinktool-import: not saved: Couldn't open 'teams.05' for writing\n");
+  EXPECT_EQ(failed.out.find(", saved"), std::string::npos) << failed.out;
+}
+
+TEST(ImportJson, ErrorsNameTheArrayIndex) {
+  fixture::TempDir dir, io;
+  sampleLeague(dir.path());
+  const auto before = folderBytes(dir.path());
+  const ToolRun exported = run("rinktool-export", {"--dir", dir.path().string(), "--list", "goalies", "--all", "--format", "json"}, io.path());
+  ASSERT_EQ(exported.status, 0);
+  // The second goalie's wins become a text, and a member is added that no column has.
+  std::string json = exported.out;
+  size_t second = json.find("\n  {", 2);
+  ASSERT_NE(second, std::string::npos);
+  const size_t wins = json.find("\"wins\": ", second);
+  json.replace(wins + 8, json.find(',', wins) - wins - 8, "\"many\"");
+  json.insert(json.find('{', second) + 1, "\"saves\": 3, ");
+  writeText(io.path() / "g.json", json);
+  const ToolRun r = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "g.json"}, io.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rinktool-import: g.json: unknown column 'saves' for the players and goalies\n"
+                   "rinktool-import: 1 error; nothing written\n");
+  json.erase(json.find("\"saves\": 3, "), 12);
+  writeText(io.path() / "g.json", json);
+  const ToolRun r2 = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "g.json"}, io.path());
+  EXPECT_EQ(r2.status, 1);
+  EXPECT_EQ(r2.err, "rinktool-import: g.json[1]: wins: 'many' is not a number\n"
+                    "rinktool-import: 1 error; nothing written\n");
+  EXPECT_EQ(folderBytes(dir.path()), before);
+  // Not JSON at all.
+  writeText(io.path() / "bad.json", "[{\"key\": 52,");
+  const ToolRun bad = run("rinktool-import", {"--dir", dir.path().string(), "bad.json"}, io.path());
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("bad.json:1: not JSON as the export writes it"), std::string::npos) << bad.err;
 }
 
 }  // namespace

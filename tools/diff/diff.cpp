@@ -1,11 +1,9 @@
 #include "diff/diff.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "console/console.h"
@@ -48,25 +46,21 @@ int failWith(const std::string& message, bool usage = false) {
 // Loads the league of dir as the editor's start-up does, takes its values and lets the
 // tables go again; the files are only read.
 bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string* error) {
-  const int start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (start < 0) return *error = std::string("Couldn't open the current folder: ") + std::strerror(errno), false;
-  bool ok = chdir(dir.c_str()) == 0;
-  if (!ok) *error = "Couldn't open folder '" + dir + "': " + std::strerror(errno);
-  if (ok) {
-    CLEARSCREEN(0);
-    ok = STARTUP(error) == 0;
-    if (!ok) *error = dir + ": " + (error->empty() ? "Couldn't open 'teams.db'" : *error);
-  }
+  std::error_code failure;
+  const std::filesystem::path start = std::filesystem::current_path(failure);
+  if (failure) return *error = "Couldn't open the current folder: " + failure.message(), false;
+  std::filesystem::current_path(dir, failure);
+  if (failure) return *error = "Couldn't open folder '" + dir + "': " + failure.message(), false;
+  CLEARSCREEN(0);
+  const bool ok = STARTUP(error) == 0;
+  if (!ok) *error = dir + ": " + (error->empty() ? "Couldn't open 'teams.db'" : *error);
   if (ok) {
     PREPARELISTS();
     *out = leagueValues();
   }
   RELEASETABLES();
-  if (fchdir(start) != 0 && ok) {
-    *error = std::string("Couldn't return to the current folder: ") + std::strerror(errno);
-    ok = false;
-  }
-  close(start);
+  std::filesystem::current_path(start, failure);
+  if (failure && ok) return *error = "Couldn't return to the current folder: " + failure.message(), false;
   return ok;
 }
 

@@ -1,11 +1,9 @@
 #include "import/import.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -140,17 +138,17 @@ class SaveMessages : public console::Backend {
 // Returns to the folder the tool was started in when it goes out of scope.
 class StartFolder {
  public:
-  StartFolder() : fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  StartFolder() { start_ = std::filesystem::current_path(error_); }
   ~StartFolder() {
-    if (fd_ >= 0) {
-      (void)!fchdir(fd_);
-      close(fd_);
-    }
+    std::error_code ignored;
+    if (!error_) std::filesystem::current_path(start_, ignored);
   }
-  bool ok() const { return fd_ >= 0; }
+  bool ok() const { return !error_; }
+  std::string why() const { return error_.message(); }
 
  private:
-  int fd_;
+  std::filesystem::path start_;
+  std::error_code error_;
 };
 
 }  // namespace
@@ -170,9 +168,10 @@ int runImport(const std::vector<std::string>& args) {
   if (!parseTableFile(bytes, o.file, o.format, &file, &error)) return failWith(EXITERRORS, error);
 
   StartFolder start;
-  if (!start.ok()) return failWith(EXITERRORS, std::string("Couldn't open the current folder: ") + std::strerror(errno));
-  if (!o.dir.empty() && chdir(o.dir.c_str()) != 0)
-    return failWith(EXITERRORS, "Couldn't open folder '" + o.dir + "': " + std::strerror(errno));
+  if (!start.ok()) return failWith(EXITERRORS, "Couldn't open the current folder: " + start.why());
+  std::error_code changed;
+  if (!o.dir.empty()) std::filesystem::current_path(o.dir, changed);
+  if (changed) return failWith(EXITERRORS, "Couldn't open folder '" + o.dir + "': " + changed.message());
   SaveMessages messages;
   console::setBackend(&messages);
   struct Restore {
