@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "console/console.h"
 #include "db/startup.h"
@@ -68,22 +69,34 @@ struct Difference {
   std::string record, field, from, to;
 };
 
+bool differs(const LeagueValue& a, const LeagueValue& b) {
+  return a.same.empty() ? a.value != b.value : a.same != b.same;
+}
+
 std::vector<Difference> differences(const std::vector<LeagueValue>& a, const std::vector<LeagueValue>& b) {
-  std::map<std::string, const LeagueValue*> inB;
-  for (const LeagueValue& v : b) inB[v.key] = &v;
-  std::map<std::string, bool> inA;
   std::vector<Difference> out;
+  // Leagues of the same shape list the same keys in the same order: compare them in step,
+  // and match by key only from the first place where the two lists part.
+  size_t common = 0;
+  for (; common < a.size() && common < b.size() && a[common].key == b[common].key; ++common)
+    if (differs(a[common], b[common])) out.push_back({a[common].record, a[common].field, a[common].value, b[common].value});
+  std::unordered_map<std::string, const LeagueValue*> inB;
+  inB.reserve(b.size() - common);
+  for (size_t i = common; i < b.size(); ++i) inB[b[i].key] = &b[i];
+  std::unordered_set<std::string> inA;
+  inA.reserve(a.size() - common);
   const std::string none = "(none)";
-  for (const LeagueValue& v : a) {
-    inA[v.key] = true;
+  for (size_t i = common; i < a.size(); ++i) {
+    const LeagueValue& v = a[i];
+    inA.insert(v.key);
     const auto found = inB.find(v.key);
     if (found == inB.end())
       out.push_back({v.record, v.field, v.value, none});
-    else if (v.same.empty() ? found->second->value != v.value : found->second->same != v.same)
+    else if (differs(v, *found->second))
       out.push_back({v.record, v.field, v.value, found->second->value});
   }
-  for (const LeagueValue& v : b)
-    if (!inA.count(v.key)) out.push_back({v.record, v.field, none, v.value});
+  for (size_t i = common; i < b.size(); ++i)
+    if (!inA.count(b[i].key)) out.push_back({b[i].record, b[i].field, none, b[i].value});
   return out;
 }
 
