@@ -111,6 +111,23 @@ run_term() {
   pair Right C-Right M-Right
   pair Left S-Left
 
+  # The schedule (arrows step days and months; Esc leaves it) and the line editor (arrows
+  # move its cursors; Esc leaves it): the same rules.
+  both s
+  wait_text a "Sun"; same "schedule"
+  pair Right C-Right S-Right
+  pair Up M-Up
+  stray M-y M-q M-x F11 S-F12 C-Home M-Escape M-Enter
+  both Escape
+  wait_text a "players Ratings"; same "back from the schedule"
+  both l
+  same "line editor"
+  pair Down C-Down M-Down
+  pair Right S-Right
+  stray M-x M-y M-c C-F1 M-Escape M-Space
+  both Escape
+  wait_text a "players Ratings"; same "back from the line editor"
+
   # Quit: the question comes (the edit is unsaved still) and n ends with status 0.
   local s
   for s in a b; do
