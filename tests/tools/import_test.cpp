@@ -123,6 +123,9 @@ struct ImportCase {
   std::vector<std::string> err;  // parts expected in the error lines, one per line
 };
 
+// Cases are named by their name in test listings, not by their bytes.
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
+
 // The cases edit the sample's own exported list, so they hold however the generator names
 // its players. No case may write a file: errors stop everything, with or without --apply.
 class ImportCases : public ::testing::TestWithParam<ImportCase> {};
