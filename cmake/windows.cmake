@@ -30,7 +30,8 @@ if(RINKTOOL_TESTS)
   # or the Linux programs, and the test of the terminal's key-sequence reader (the console
   # backend reads key events instead).
   set(RINKTOOL_POSIX_TESTS db/loading_test.cpp db/saving_test.cpp db/sample_test.cpp db/output_guard_test.cpp
-                           tools/export_test.cpp browser/event_test.cpp browser/printer_test.cpp
+                           tools/export_test.cpp tools/import_test.cpp tools/diff_test.cpp
+                           browser/event_test.cpp browser/printer_test.cpp
                            console/key_reader_test.cpp)
   # The Linux build tree, whose programs the Wine end-to-end test compares with.
   set(RINKTOOL_LINUX_BUILD "" CACHE PATH "The Linux build tree the Wine end-to-end test compares with")
