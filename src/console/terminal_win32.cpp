@@ -237,7 +237,13 @@ class ConsoleBackend : public Backend {
 
   void modeChanged(int /*rows*/) override { bufferRows = 0; }
 
-  void shutdown() override { restoreTerminal(); }
+  void shutdown() override {
+    // A console that draws into a terminal (Wine's) does not draw the user's buffer again
+    // when it comes back: the last frame (blank at a normal end) goes out first, so that no
+    // stale screen stays around the text printed after.
+    if (state == State::ACTIVE) present(screen());
+    restoreTerminal();
+  }
 };
 
 ConsoleBackend consoleBackend;

@@ -138,7 +138,9 @@ pass "an edit saved with X changes the same bytes ($changed files)"
 for s in lin win; do keys_to $s Escape; done
 [ "$(wait_exit lin)" = 0 ] || fail "Linux exit status"
 [ "$(wait_exit win)" = 0 ] || fail "Windows exit status"
-pass "Esc ends both with status 0"
+screen_of win | grep -qF "RINKTOOL 1.0" || fail "no credit text after the Windows program"
+screen_of win | grep -qF "Sorted by" && fail "the editor's screen stayed after the Windows program ended"
+pass "Esc ends both with status 0, the credit text on a clean console"
 
 # The export, every format and a few lists, byte for byte.
 exports=(
