@@ -70,7 +70,8 @@ t2=$(date +%s%N)
 echo "start-up to the first screen: Linux $(( (t1 - t0) / 1000000 )) ms, Windows under Wine $(( (t2 - t1) / 1000000 )) ms"
 
 # One case a line: a name, then tmux key names. Home and End are left out: Wine 8's
-# console reports them from tmux with neither a key code nor a scan code.
+# console reports them from tmux with neither a key code nor a scan code. So is Alt with a
+# letter (ESC and the letter from tmux): Wine's terminal echoes the pair it cannot parse.
 cases=(
   "first screen|"
   "cursor down and up|Down Down Down Up"
@@ -104,6 +105,7 @@ cases=(
   "50 rows, cursor far down|NPage Down Down"
   "25 rows again|m"
   "F1 and F12 do nothing here|F1 F12"
+  "Ctrl+C is a key that does nothing|C-c"
 )
 for entry in "${cases[@]}"; do
   name=${entry%%|*} keys=${entry#*|}
@@ -119,6 +121,7 @@ for entry in "${cases[@]}"; do
   fi
 done
 pass "the same screen text after ${#cases[@]} key sequences"
+
 
 # An edit saved with X: games played of the skater on the cursor line.
 edit=(Down Down Right Right Right Right Enter BSpace BSpace BSpace 5 0 Enter)
