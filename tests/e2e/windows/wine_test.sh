@@ -105,7 +105,6 @@ cases=(
   "50 rows, cursor far down|NPage Down Down"
   "25 rows again|m"
   "F1 and F12 do nothing here|F1 F12"
-  "Ctrl+C is a key that does nothing|C-c"
 )
 for entry in "${cases[@]}"; do
   name=${entry%%|*} keys=${entry#*|}
@@ -144,6 +143,20 @@ for s in lin win; do keys_to $s Escape; done
 screen_of win | grep -qF "RINKTOOL 1.0" || fail "no credit text after the Windows program"
 screen_of win | grep -qF "Sorted by" && fail "the editor's screen stayed after the Windows program ended"
 pass "Esc ends both with status 0, the credit text on a clean console"
+
+# Ctrl+C from the terminal reaches Wine as its interrupt: the program ends at once, with
+# the league as it was (in the Windows console itself Ctrl+C is a key that does nothing).
+cp -r "$pristine" "$E2E_TMP/interrupted"
+start int "$E2E_TMP/interrupted" "TERM=xterm-256color '$WINE_RUN' '$RINKTOOL_EXE'"
+wait_for int "Sorted by name"
+keys_to int Down Down
+settle int
+keys_to int C-c
+wait_exit int >/dev/null
+for f in key.db att.db season.db teams.db carteams.db; do
+  cmp -s "$E2E_TMP/interrupted/$f" "$pristine/$f" || fail "$f changed by Ctrl+C"
+done
+pass "Ctrl+C ends the Windows program under Wine and changes nothing"
 
 # The export, every format and a few lists, byte for byte.
 exports=(
