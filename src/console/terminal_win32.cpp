@@ -70,7 +70,11 @@ void giveBack() {
   SetConsoleMode(input, userInputMode);
 }
 
-BOOL WINAPI onControlEvent(DWORD) {
+BOOL WINAPI onControlEvent(DWORD type) {
+  // Ctrl+C is a key that does nothing, as in a terminal in raw mode; the console sends it
+  // as an event only where input is processed anyway (Wine's console in a terminal, where
+  // it is the terminal's interrupt). Ending there would lose the unsaved edits.
+  if (type == CTRL_C_EVENT) return TRUE;
   giveBack();
   return FALSE;  // the next handler, in the end the system's, ends the process
 }

@@ -144,19 +144,23 @@ screen_of win | grep -qF "RINKTOOL 1.0" || fail "no credit text after the Window
 screen_of win | grep -qF "Sorted by" && fail "the editor's screen stayed after the Windows program ended"
 pass "Esc ends both with status 0, the credit text on a clean console"
 
-# Ctrl+C from the terminal reaches Wine as its interrupt: the program ends at once, with
-# the league as it was (in the Windows console itself Ctrl+C is a key that does nothing).
+# Ctrl+C from the terminal reaches Wine as its interrupt, a control event: it does nothing,
+# as in a Linux terminal, and the edit made before it can still be saved.
 cp -r "$pristine" "$E2E_TMP/interrupted"
 start int "$E2E_TMP/interrupted" "TERM=xterm-256color '$WINE_RUN' '$RINKTOOL_EXE'"
 wait_for int "Sorted by name"
-keys_to int Down Down
+for k in "${edit[@]}"; do keys_to int "$k"; done
 settle int
 keys_to int C-c
-wait_exit int >/dev/null
-for f in key.db att.db season.db teams.db carteams.db; do
-  cmp -s "$E2E_TMP/interrupted/$f" "$pristine/$f" || fail "$f changed by Ctrl+C"
-done
-pass "Ctrl+C ends the Windows program under Wine and changes nothing"
+settle int
+keys_to int Escape
+wait_for int "Do you want to save changes?"
+keys_to int y
+wait_for int "Save completed"
+keys_to int Enter
+[ "$(wait_exit int)" = 0 ] || fail "exit status after Ctrl+C and saving"
+cmp -s "$E2E_TMP/interrupted/season.db" "$pristine/season.db" && fail "the edit before Ctrl+C was not saved"
+pass "Ctrl+C does nothing under Wine; the edit before it is saved"
 
 # The export, every format and a few lists, byte for byte.
 exports=(
