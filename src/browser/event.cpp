@@ -7,6 +7,7 @@
 #include "browser/list_view.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "db/league_lock.h"
 #include "db/saving.h"
 #include "db/tables.h"
 #include "lines/line_check.h"
@@ -178,7 +179,11 @@ bool characterKey(int key) {
       SHOWFULLLIST();
       break;
     case 'Q': case 'q': case console::keys::ESC:
-      if (MODIFIED != 0 && ASK("Do you want to save changes?")) SAVE(0);
+      if (READONLY && MODIFIED != 0 && !ASK(READONLYQUIT)) {  // nothing can be saved here
+        SHOWFULLLIST();
+        break;
+      }
+      if (!READONLY && MODIFIED != 0 && ASK("Do you want to save changes?")) SAVE(0);
       CLEARSCREEN(0);
       return false;
     case 'S': case 's': openSchedule(); break;
@@ -212,6 +217,7 @@ void EVENT() {
   PLAYERCURSORX = 1;
   rebuild();
   SHOWFULLLIST();
+  if (STARTNOTICE) MESSAGE(STARTNOTICE);
 
   for (;;) {
     CURSORLINEON();
