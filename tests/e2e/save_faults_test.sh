@@ -4,9 +4,8 @@
 # name that is a folder, symbolic links to the game files, and, one at a time, every
 # write, fsync, rename, openat and close
 # of a save made to fail (strace attached just before the save is confirmed, so only the
-# save's own calls are counted). After each, every game file on disk holds exactly its old
-# or exactly its complete new contents: the files before the one that failed are new, that
-# one and those after it old. The message names the file; no temporary file is left; and
+# save's own calls are counted). After each, the game files on disk are all old (the
+# message names the file that failed) or all new; no temporary file is left; and
 # quitting still offers to save, which then succeeds once the fault is gone.
 source "$E2E_LIB"
 
@@ -108,32 +107,47 @@ state_of() {
   fi
 }
 
-# check_files DIR MESSAGE [FOLDER-NAME]: the files are a run of new ones, then old ones; the
-# message names the first old one (or is "Save completed" when all are new); no temporary
-# file is left behind. A name given as a folder must still be one and stop the save.
+# check_files DIR MESSAGE [FOLDER-NAME]: a save is all or nothing: every file new and the
+# message "Save completed", or every file old and the message naming the file (or the
+# backup, or the save's manifest) that failed; no temporary file is left behind. A name
+# given as a folder must still be one and stop the save.
 check_files() {
-  local dir=$1 message=$2 folder=${3:-} first_old="" name state states=" "
+  local dir=$1 message=$2 folder=${3:-} name state states=" " all=""
   for name in "${ORDER[@]}"; do
     state=$(state_of "$dir" "$name")
     [ "$name" = "$folder" ] && { [ "$state" = folder ] || fail "$name is no longer a folder"; state=old; }
     states+="$name=$state "
     case $state in
-      new) [ -z "$first_old" ] || fail "$name is new after $first_old failed: $states" ;;
-      old) [ -n "$first_old" ] || first_old=$name ;;
+      new|old) [ -z "$all" ] || [ "$all" = "$state" ] || fail "a mixed set: $states" ; all=$state ;;
       *) fail "$name is $state: $states" ;;
     esac
   done
-  if [ -z "$first_old" ]; then
+  if [ "$all" = new ]; then
     [ "$message" = "Save completed" ] || fail "every file written, but the message is '$message'"
   else
-    [ "$message" = "Write error on file '$first_old'" ] \
-      || [ "$message" = "Couldn't open '$first_old' for writing" ] \
-      || fail "'$message' after $states"
+    local named=""
+    for name in "${ORDER[@]}" .rinktool-save; do
+      [ "$message" = "Write error on file '$name'" ] || [ "$message" = "Couldn't open '$name' for writing" ] && named=$name
+    done
+    [[ "$message" == "Couldn't make the backup '.rinktool-backup/"* ]] && named=backup
+    [ -n "$named" ] || fail "'$message' after $states"
   fi
   local leftovers
-  leftovers=$(find "$dir" -name '.*.??????' -print)
+  leftovers=$(find "$dir" \( -name '.*.??????' -o -name '.rinktool-save' -o -name '.new-*' \) -print)
   [ -z "$leftovers" ] || fail "temporary files left: $leftovers"
   echo "$states-> $message" > "$dir.states"
+}
+
+# answer_save: after y to "Are you sure to save?": a file the save could not read back
+# (an injected failure) is asked about, and the answer is y; prints the final message.
+answer_save() {
+  local i
+  for i in $(seq 1 100); do
+    if e2e_screen | grep -qF "was changed by another program. Overwrite?"; then e2e_keys y; fi
+    e2e_screen | grep -qF "Press any key to continue" && { message_row; return 0; }
+    sleep 0.1
+  done
+  fail "the save never ended: $(message_row)"
 }
 
 no_sanitizer_report() {
@@ -294,9 +308,8 @@ run_injected_case() {
   e2e_wait_for "Are you sure to save?"
   attach_strace "$dir" "$dir.strace" -e trace="$call" -e inject="$call:error=${ERRNO[$call]}:when=$n"
   e2e_keys y
-  e2e_wait_for "Press any key to continue"
   local m
-  m=$(message_row)
+  m=$(answer_save)
   detach_strace
   grep -q "(INJECTED)" "$dir.strace" || fail "call $n of $call was never made"
   check_files "$dir" "$m"
@@ -351,10 +364,7 @@ for name in "${started[@]}"; do
 done
 for name in "${!FIXED_EXPECT[@]}"; do
   stop=${FIXED_EXPECT[$name]}
-  if ! grep -qF " $stop=old" "$RUNS/$name.states" 2>/dev/null \
-     || grep -qE "=old( [^ ]+)* ${stop//./\\.}=" "$RUNS/$name.states"; then
-    fail "$name did not stop at $stop"
-  fi
+  grep -qF "'$stop'" "$RUNS/$name.states" 2>/dev/null || fail "$name did not stop at $stop"
 done
 [ "$failed" = 0 ] || fail "$failed of ${#started[@]} save faults"
 pass "${#started[@]} save faults: every file old or new, the message named it, the save on leaving worked ($(tr '\n' ' ' < "$COUNTS"))"
