@@ -37,13 +37,15 @@ detach_strace() {
 }
 
 # start_session DIR [WRAPPER...]: the program in DIR in this subshell's own tmux server;
-# its process id lands in DIR.pid, its exit status in $E2E_TMP/status.
+# its process id lands in DIR.pid, its exit status in $E2E_TMP/status. With SESSION set,
+# a second session on the same folder gets a server and status of its own.
 start_session() {
   local dir=$1; shift
-  E2E_SOCKET="rinksave-$$-$(basename "$dir")"
-  E2E_TMP="$dir.tmp"
+  E2E_SOCKET="rinksave-$$-$(basename "$dir")${SESSION:-}"
+  E2E_TMP="$dir.tmp${SESSION:-}"
   mkdir -p "$E2E_TMP"
   chmod 755 "$E2E_TMP"
+  rm -f "$E2E_TMP/status"  # a session before this one in the same folder
   trap 'detach_strace; tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true' EXIT
   tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s main -x 80 -y 25 \
     "cd '$dir' && $* env TERM=xterm-256color ASAN_OPTIONS=detect_leaks=0:log_path='$dir.asan' \
@@ -51,7 +53,14 @@ start_session() {
      sh -c 'echo \$\$ > \"$dir.pid\"; exec \"\$0\"' '$RINKTOOL'; \
      echo \$? > '$E2E_TMP/status'; sleep 600"
   tmux -L "$E2E_SOCKET" set-option -g remain-on-exit on >/dev/null
-  e2e_wait_for "Sorted by"
+  # The list is up: its title, or a notice on row 1 in its place.
+  local i
+  for i in $(seq 1 100); do
+    e2e_screen | grep -qE "Sorted by|The last save was interrupted|Read-only:" && return 0
+    sleep 0.1
+  done
+  e2e_screen >&2
+  fail "the list never showed"
 }
 
 # The session's edits: a jersey number (key.db), goals (season.db), the ratings of the

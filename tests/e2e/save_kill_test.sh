@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# A save killed (SIGKILL) at each of its system calls in turn: strace stops the program at
+# the entry of call N and kills it there. The next start completes a save that had reached
+# its manifest (and says so on row 1) and removes what any other left; after it, the ten
+# files of the league are all old or all new, as one set, no temporary file is left, and a
+# backup folder, if one was made, holds exactly the old files.
+source "$(dirname "$0")/save_lib.sh"
+
+clean_save
+
+CALLLIST="$E2E_TMP/calls"
+# The save's system calls in order, one name a line.
+list_calls() {
+  local dir
+  dir=$(new_league count)
+  start_session "$dir"
+  edit_everything
+  e2e_keys X
+  e2e_wait_for "Are you sure to save?"
+  attach_strace "$dir" "$dir.strace"
+  e2e_keys y
+  e2e_wait_for "Press any key to continue"
+  detach_strace
+  [ "$(message_row)" = "Save completed" ] || fail "the listed save: $(message_row)"
+  # The call that reads the key answering y comes first; the wait for the next key last.
+  # The read in progress when strace attached (the y itself) is not the save's.
+  grep -E '^[0-9]+ +[a-z_0-9]+\(' "$dir.strace" | sed -E 's/^[0-9]+ +([a-z_0-9]+)\(.*/\1/' \
+    | sed '1{/^read$/d}' > "$CALLLIST"
+  e2e_keys z
+  quit_session no
+}
+
+# run_killed_case N: killed at the entry of call N; restarted; checked.
+run_killed_case() {
+  local n=$1 call k dir
+  call=$(sed -n "${n}p" "$CALLLIST")
+  k=$(head -n "$n" "$CALLLIST" | grep -cx "$call")
+  [ "$call" != read ] || k=$((k + 1))  # strace counts the read of the y as the first
+  dir=$(new_league "kill-$n")
+  (
+    start_session "$dir"
+    edit_everything
+    e2e_keys X
+    e2e_wait_for "Are you sure to save?"
+    attach_strace "$dir" "$dir.strace" -e trace="$call" -e inject="$call:signal=SIGKILL:when=$k"
+    e2e_keys y
+    local i
+    for i in $(seq 1 300); do [ -s "$E2E_TMP/status" ] && break; sleep 0.1; done
+    [ "$(cat "$E2E_TMP/status" 2>/dev/null)" = 137 ] || fail "call $n ($call #$k) did not end the program"
+    detach_strace
+  ) || exit 1
+  local had_manifest=no
+  [ -e "$dir/.rinktool-save" ] && had_manifest=yes
+  (
+    start_session "$dir"
+    notice=$(message_row)
+    echo "$notice" > "$dir.notice"
+    e2e_keys q
+    local status
+    status=$(e2e_wait_exit)
+    [ "$status" = 0 ] || fail "exit status $status after the restart"
+    no_sanitizer_report "$dir"
+  ) || exit 1
+  local name state all="" states=""
+  for name in "${ORDER[@]}"; do
+    state=$(state_of "$dir" "$name")
+    states+="$name=$state "
+    case $state in
+      new|old) [ -z "$all" ] || [ "$all" = "$state" ] || fail "call $n ($call #$k): a mixed set: $states"; all=$state ;;
+      *) fail "call $n ($call #$k): $name is $state" ;;
+    esac
+  done
+  local notice
+  notice=$(cat "$dir.notice")
+  if [ "$had_manifest" = yes ]; then
+    [ "$all" = new ] || fail "call $n: a manifest, yet the files are old"
+    [ "$notice" = "The last save was interrupted; it has been completed" ] || fail "call $n: row 1 said '$notice'"
+  else
+    [[ "$notice" != *interrupted* ]] || fail "call $n: '$notice' without a manifest"
+  fi
+  local leftovers
+  leftovers=$(find "$dir" \( -name '.*.??????' -o -name '.rinktool-save' -o -name '.new-*' \) -print)
+  [ -z "$leftovers" ] || fail "call $n ($call #$k): left behind: $leftovers"
+  local backup
+  for backup in "$dir"/.rinktool-backup/*/; do
+    [ -d "$backup" ] || continue
+    for name in "$backup"*; do
+      cmp -s "$name" "$old/$(basename "$name")" || fail "call $n: backup $(basename "$name") is not the old file"
+    done
+    [ "$(ls "$backup" | wc -l)" = "${#ORDER[@]}" ] || fail "call $n: a backup folder without every old file"
+  done
+  local how=$all
+  [ "$had_manifest" = no ] || how="$all, completed at the restart"
+  echo "$call#$k -> $how" > "$RUNS/kill-$n.states"
+}
+
+( list_calls ) > "$results/list.out" 2>&1 || { cat "$results/list.out" >&2; fail "listing the save's calls"; }
+total=$(wc -l < "$CALLLIST")
+[ "$total" -gt 50 ] || fail "only $total calls listed"
+for n in $(seq 1 "$total"); do spawn "kill-$n" run_killed_case "$n"; done
+wait
+
+failed=0
+declare -A outcome=()
+for name in "${started[@]}"; do
+  if [ -f "$results/$name.ok" ]; then
+    line=$(cat "$RUNS/$name.states")
+    echo "ok: $name: $line"
+    outcome[${line#* -> }]=$(( ${outcome[${line#* -> }]:-0} + 1 ))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name" >&2
+    sed 's/^/    /' "$results/$name.out" >&2
+  fi
+done
+[ "$failed" = 0 ] || fail "$failed of $total kills"
+summary=""
+for key in "${!outcome[@]}"; do summary+="$key: ${outcome[$key]}; "; done
+pass "killed at each of the save's $total calls: every league whole after the restart ($summary)"
