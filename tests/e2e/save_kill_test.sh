@@ -3,7 +3,8 @@
 # the entry of call N and kills it there. The next start completes a save that had reached
 # its manifest (and says so on row 1) and removes what any other left; after it, the ten
 # files of the league are all old or all new, as one set, no temporary file is left, and a
-# backup folder, if one was made, holds exactly the old files.
+# backup folder, if one was made, holds exactly the old files. And the signals that end the
+# program, sent while a save is under way, wait until it is complete.
 source "$(dirname "$0")/save_lib.sh"
 
 clean_save
@@ -52,7 +53,7 @@ run_killed_case() {
   local had_manifest=no
   [ -e "$dir/.rinktool-save" ] && had_manifest=yes
   (
-    start_session "$dir"
+    SESSION=restart start_session "$dir"  # a server of its own: the first one may still be ending
     notice=$(message_row)
     echo "$notice" > "$dir.notice"
     e2e_keys q
@@ -94,6 +95,36 @@ run_killed_case() {
   echo "$call#$k -> $how" > "$RUNS/kill-$n.states"
 }
 
+# run_signal_case SIG: the signal arrives while the save is held up in its third rename (a
+# second's delay injected): the save still completes, and then the signal ends the program.
+run_signal_case() {
+  local sig=$1 dir
+  dir=$(new_league "signal-$sig")
+  (
+    start_session "$dir"
+    edit_everything
+    e2e_keys X
+    e2e_wait_for "Are you sure to save?"
+    attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:delay_enter=1500000:when=3
+    e2e_keys y
+    local i
+    for i in $(seq 1 100); do grep -q '^[0-9]* *rename(' "$dir.strace" && break; sleep 0.05; done
+    sleep 0.3
+    kill "-$sig" "$(cat "$dir.pid")"
+    for i in $(seq 1 300); do [ -s "$E2E_TMP/status" ] && break; sleep 0.1; done
+    status=$(cat "$E2E_TMP/status")
+    [ "$status" -gt 128 ] || fail "SIG$sig: exit status $status"
+    detach_strace
+  ) || exit 1
+  [ ! -e "$dir/.rinktool-save" ] || fail "SIG$sig stopped the save"
+  local name
+  for name in "${ORDER[@]}"; do
+    [ "$(state_of "$dir" "$name")" = new ] || fail "SIG$sig: $name is $(state_of "$dir" "$name")"
+  done
+  echo "held until the save was complete" > "$RUNS/signal-$sig.states"
+}
+for sig in TERM HUP INT QUIT; do spawn "signal-$sig" run_signal_case "$sig"; done
+
 ( list_calls ) > "$results/list.out" 2>&1 || { cat "$results/list.out" >&2; fail "listing the save's calls"; }
 total=$(wc -l < "$CALLLIST")
 [ "$total" -gt 50 ] || fail "only $total calls listed"
@@ -106,14 +137,14 @@ for name in "${started[@]}"; do
   if [ -f "$results/$name.ok" ]; then
     line=$(cat "$RUNS/$name.states")
     echo "ok: $name: $line"
-    outcome[${line#* -> }]=$(( ${outcome[${line#* -> }]:-0} + 1 ))
+    [[ "$name" == kill-* ]] && outcome[${line#* -> }]=$(( ${outcome[${line#* -> }]:-0} + 1 ))
   else
     failed=$((failed + 1))
     echo "FAIL: $name" >&2
     sed 's/^/    /' "$results/$name.out" >&2
   fi
 done
-[ "$failed" = 0 ] || fail "$failed of $total kills"
+[ "$failed" = 0 ] || fail "$failed of ${#started[@]} cases"
 summary=""
 for key in "${!outcome[@]}"; do summary+="$key: ${outcome[$key]}; "; done
-pass "killed at each of the save's $total calls: every league whole after the restart ($summary)"
+pass "killed at each of the save's $total calls: every league whole after the restart ($summary); SIGTERM, SIGHUP, SIGINT, SIGQUIT held until the save ended"

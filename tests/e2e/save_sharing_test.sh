@@ -171,7 +171,7 @@ run_backups() {
   dir=$(new_league backups)
   for run in $(seq 1 11); do
     (
-      start_session "$dir"
+      SESSION="-$run" start_session "$dir"  # a server of its own: the last one may still be ending
       e2e_keys Right Enter BSpace BSpace 5 "$((run % 10))" Enter
       e2e_settle
       [ "$(save)" = "Save completed" ] || fail "run $run: $(message_row)"
