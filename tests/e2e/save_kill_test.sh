@@ -24,9 +24,9 @@ list_calls() {
   detach_strace
   [ "$(message_row)" = "Save completed" ] || fail "the listed save: $(message_row)"
   # The call that reads the key answering y comes first; the wait for the next key last.
-  # The read in progress when strace attached (the y itself) is not the save's.
-  grep -E '^[0-9]+ +[a-z_0-9]+\(' "$dir.strace" | sed -E 's/^[0-9]+ +([a-z_0-9]+)\(.*/\1/' \
-    | sed '1{/^read$/d}' > "$CALLLIST"
+  # Every call from the one in progress when strace attached (strace counts that one too);
+  # the save's own begin after the read of the y.
+  grep -E '^[0-9]+ +[a-z_0-9]+\(' "$dir.strace" | sed -E 's/^[0-9]+ +([a-z_0-9]+)\(.*/\1/' > "$CALLLIST"
   e2e_keys z
   quit_session no
 }
@@ -36,7 +36,6 @@ run_killed_case() {
   local n=$1 call k dir
   call=$(sed -n "${n}p" "$CALLLIST")
   k=$(head -n "$n" "$CALLLIST" | grep -cx "$call")
-  [ "$call" != read ] || k=$((k + 1))  # strace counts the read of the y as the first
   dir=$(new_league "kill-$n")
   (
     start_session "$dir"
@@ -126,9 +125,11 @@ run_signal_case() {
 for sig in TERM HUP INT QUIT; do spawn "signal-$sig" run_signal_case "$sig"; done
 
 ( list_calls ) > "$results/list.out" 2>&1 || { cat "$results/list.out" >&2; fail "listing the save's calls"; }
-total=$(wc -l < "$CALLLIST")
+first=$(( $(grep -nx read "$CALLLIST" | head -1 | cut -d: -f1) + 1 ))
+last=$(wc -l < "$CALLLIST")
+total=$((last - first + 1))
 [ "$total" -gt 50 ] || fail "only $total calls listed"
-for n in $(seq 1 "$total"); do spawn "kill-$n" run_killed_case "$n"; done
+for n in $(seq "$first" "$last"); do spawn "kill-$n" run_killed_case "$n"; done
 wait
 
 failed=0
