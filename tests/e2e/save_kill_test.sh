@@ -106,10 +106,21 @@ run_signal_case() {
     e2e_wait_for "Are you sure to save?"
     attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:delay_enter=1500000:when=3
     e2e_keys y
-    local i
-    for i in $(seq 1 100); do grep -q '^[0-9]* *rename(' "$dir.strace" && break; sleep 0.05; done
-    sleep 0.3
-    kill "-$sig" "$(cat "$dir.pid")"
+    # Sent while the program is held at the entry of the delayed rename (seen twice, so it
+    # is not one of the quick ones before it).
+    local i pid seen=0
+    pid=$(cat "$dir.pid")
+    for i in $(seq 1 200); do
+      if [ "$(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null)" = "$RENAME_NR" ]; then
+        seen=$((seen + 1))
+        [ "$seen" -ge 2 ] && break
+      else
+        seen=0
+      fi
+      sleep 0.05
+    done
+    [ "$seen" -ge 2 ] || fail "SIG$sig: the save was never seen in its delayed rename"
+    kill "-$sig" "$pid"
     for i in $(seq 1 300); do [ -s "$E2E_TMP/status" ] && break; sleep 0.1; done
     status=$(cat "$E2E_TMP/status")
     [ "$status" -gt 128 ] || fail "SIG$sig: exit status $status"
@@ -122,6 +133,7 @@ run_signal_case() {
   done
   echo "held until the save was complete" > "$RUNS/signal-$sig.states"
 }
+RENAME_NR=$(printf '#include <sys/syscall.h>\nSYS_rename\n' | cpp -P - | tail -1)
 for sig in TERM HUP INT QUIT; do spawn "signal-$sig" run_signal_case "$sig"; done
 
 ( list_calls ) > "$results/list.out" 2>&1 || { cat "$results/list.out" >&2; fail "listing the save's calls"; }
@@ -129,7 +141,11 @@ first=$(( $(grep -nx read "$CALLLIST" | head -1 | cut -d: -f1) + 1 ))
 last=$(wc -l < "$CALLLIST")
 total=$((last - first + 1))
 [ "$total" -gt 50 ] || fail "only $total calls listed"
-for n in $(seq "$first" "$last"); do spawn "kill-$n" run_killed_case "$n"; done
+# getrandom (the randomness of the temporary names) is left out: the C library makes that
+# call only when its own pool runs low, so call N of it is not always made.
+for n in $(seq "$first" "$last"); do
+  [ "$(sed -n "${n}p" "$CALLLIST")" = getrandom ] || spawn "kill-$n" run_killed_case "$n"
+done
 wait
 
 failed=0
@@ -148,4 +164,6 @@ done
 [ "$failed" = 0 ] || fail "$failed of ${#started[@]} cases"
 summary=""
 for key in "${!outcome[@]}"; do summary+="$key: ${outcome[$key]}; "; done
-pass "killed at each of the save's $total calls: every league whole after the restart ($summary); SIGTERM, SIGHUP, SIGINT, SIGQUIT held until the save ended"
+kills=0
+for name in "${started[@]}"; do [[ "$name" == kill-* ]] && kills=$((kills + 1)); done
+pass "killed at each of the save's $kills calls (getrandom aside): every league whole after the restart ($summary); SIGTERM, SIGHUP, SIGINT, SIGQUIT held until the save ended"
