@@ -118,7 +118,7 @@ run_group_shared() {
   local dir
   dir=$(new_league group-shared)
   chown -R 65533:$GROUP "$dir"
-  chmod 2775 "$dir"
+  chmod 775 "$dir"  # shared by its group, without set-group-id (which would hide the fault)
   chmod 664 "$dir"/*
   if ! setpriv --reuid=65534 --regid=65534 --groups=$GROUP true 2>/dev/null; then
     echo "skipped: setpriv cannot take an unprivileged user into group $GROUP" > "$dir.states"
