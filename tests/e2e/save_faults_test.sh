@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saving when the disk or the system says no: a file-size limit reached part-way (and the
 # same for list output), a folder and a save-set file the user may not write, a save-set
-# name that is a folder, symbolic links to the game files, and, one at a time, every
+# name that is a folder, symbolic links to the game files, replacements that fail for good
+# once the save's manifest is in place, and, one at a time, every
 # write, fsync, rename, openat and close
 # of a save made to fail (strace attached just before the save is confirmed, so only the
 # save's own calls are counted). After each, the game files on disk are all old (the
@@ -45,6 +46,38 @@ declare -A FIXED_EXPECT=(
   [disk-full]=key.db [readonly-folder]=teams.db [readonly-set-file]=att.00
   [set-name-is-folder]=season.00
 )
+
+# --- the replacements fail for good after the save's manifest is in place ---------------
+# Every rename from the third on (the first two put the backup folder and the manifest in
+# place) fails: the save reports the file it could not replace, and the next start, with
+# the fault gone, completes the save and says so.
+run_replacements_fail_case() {
+  local dir
+  dir=$(new_league replacements-fail)
+  (
+    start_session "$dir"
+    edit_everything
+    e2e_keys X
+    e2e_wait_for "Are you sure to save?"
+    attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:error=EIO:when=3+
+    e2e_keys y
+    local m
+    m=$(answer_save)
+    detach_strace
+    [ "$m" = "Write error on file 'teams.db'" ] || fail "replacements failing: $m"
+    [ -e "$dir/.rinktool-save" ] || fail "the manifest is gone though the save is not complete"
+    e2e_keys z
+    quit_session yes n
+  ) || exit 1
+  (
+    SESSION=restart start_session "$dir"
+    [ "$(message_row)" = "The last save was interrupted; it has been completed" ] || fail "restart: $(message_row)"
+    e2e_keys q
+    e2e_wait_exit >/dev/null
+  ) || exit 1
+  check_files "$dir" "Save completed"
+  no_sanitizer_report "$dir"
+}
 
 # --- symbolic links: the links stay links, their targets get the new contents -----------
 run_symlink_case() {
@@ -105,9 +138,11 @@ count_calls() {
   e2e_wait_for "Press any key to continue"
   detach_strace
   [ "$(message_row)" = "Save completed" ] || fail "the counted save: $(message_row)"
+  # strace numbers every call of a kind, the terminal's output too (messages are shown at
+  # once); the cases are the positions of the calls that are not the terminal's.
   local call
   for call in "${CALLS[@]}"; do
-    echo "$call $(grep -E "^[0-9]+ +$call\(" "$dir.strace" | grep -vcE '</dev/(pts|tty)')"
+    echo "$call $(grep -E "^[0-9]+ +$call\(" "$dir.strace" | grep -nvE '</dev/(pts|tty)' | cut -d: -f1 | tr '\n' ' ')"
   done > "$COUNTS"
   e2e_keys z
   quit_session no
@@ -145,10 +180,11 @@ run_injected_case() {
 
 for name in "${!FIXED_EXPECT[@]}"; do spawn "$name" run_fixed_case "$name"; done
 spawn symlinks run_symlink_case
+spawn replacements-fail run_replacements_fail_case
 spawn list-output run_list_output_case
-while read -r call count; do
-  [ "$count" -gt 0 ] || fail "the save made no $call call"
-  for n in $(seq 1 "$count"); do spawn "$call-$n" run_injected_case "$call" "$n"; done
+while read -r call positions; do
+  [ -n "$positions" ] || fail "the save made no $call call"
+  for n in $positions; do spawn "$call-$n" run_injected_case "$call" "$n"; done
 done < "$COUNTS"
 wait
 
@@ -168,4 +204,4 @@ for name in "${!FIXED_EXPECT[@]}"; do
   grep -qF "'$stop'" "$RUNS/$name.states" 2>/dev/null || fail "$name did not stop at $stop"
 done
 [ "$failed" = 0 ] || fail "$failed of ${#started[@]} save faults"
-pass "${#started[@]} save faults: every file old or new, the message named it, the save on leaving worked ($(tr '\n' ' ' < "$COUNTS"))"
+pass "${#started[@]} save faults: every file old or new, the message named it, the save on leaving worked ($(while read -r call positions; do printf '%s %s; ' "$call" "$(wc -w <<<"$positions")"; done < "$COUNTS"))"
