@@ -1,6 +1,8 @@
 // The record editor: edits the one stored value under the list cursor. What the value is,
 // where it lives and which values it may take all come from the column descriptor, so one
 // routine serves every column of the three lists.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -91,8 +93,23 @@ void editHand(const char* prompt, uint8_t* hand) {
   }
 }
 
+// The limits of a number prompt: the column's, held within what the stored field can
+// hold (a byte 0 to 255, shown as a rating 25 to 1300; a word -32768 to 32767), so that
+// no number typed is ever stored cut to the field's width.
+struct Limits {
+  int32_t minimum, maximum;
+};
+Limits numberLimits(const SORTCOLUMN& d, bool rating) {
+  Limits field = d.VALUETYPE == TYPEWORD ? Limits{INT16_MIN, INT16_MAX} : Limits{0, UINT8_MAX};
+  if (rating) field = {5 * field.minimum + 25, 5 * field.maximum + 25};
+  const int32_t minimum = std::clamp<int32_t>(d.MINIMUM, field.minimum, field.maximum);
+  const int32_t maximum = std::clamp<int32_t>(d.MAXIMUM, field.minimum, field.maximum);
+  return {minimum, std::max(minimum, maximum)};
+}
+
 void editNumber(const char* prompt, const SORTCOLUMN& d, uint8_t* field) {
   const bool rating = d.MINIMUM == RATINGMINIMUM && d.MAXIMUM == RATINGMAXIMUM;
+  const Limits limits = numberLimits(d, rating);
   int32_t value;
   if (d.VALUETYPE == TYPEBYTE)
     value = rating ? 5 * field[0] + 25 : field[0];
@@ -101,7 +118,7 @@ void editNumber(const char* prompt, const SORTCOLUMN& d, uint8_t* field) {
   else
     return;
   bool escaped = false;
-  const int32_t entered = GETLONG(prompt, value, d.MINIMUM, d.MAXIMUM, &escaped);
+  const int32_t entered = GETLONG(prompt, value, limits.minimum, limits.maximum, &escaped);
   if (escaped) return;  // the stored value stays exactly as it was, even outside the limits
   if (entered != value) MODIFIED = 1;
   if (d.VALUETYPE == TYPEWORD)

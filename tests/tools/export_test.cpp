@@ -531,6 +531,30 @@ TEST(ExportFiles, GameFilesAreNeverWritten) {
   EXPECT_NE(fixture::readText(dir.path() / "out.json").find("\"name\": \"Gus Goal\""), std::string::npos);
 }
 
+// The rule the editor's W uses too: a link that would create a save set, a game file's
+// name in another folder and a hard link of a game file are all refused.
+TEST(ExportFiles, OutputNeverReachesTheLeagueByAnyName) {
+  fixture::TempDir dir, elsewhere;
+  league().writeTo(dir.path());
+  fs::create_symlink("key.07", dir.path() / "later.txt");
+  fs::create_hard_link(dir.path() / "att.db", elsewhere.path() / "copy.txt");
+  const std::string key = fixture::readText(dir.path() / "key.db"), att = fixture::readText(dir.path() / "att.db");
+  for (const std::string& target : {(dir.path() / "later.txt").string(), (elsewhere.path() / "KEY.DB").string(),
+                                    (elsewhere.path() / "copy.txt").string()}) {
+    SCOPED_TRACE(target);
+    const ToolRun run = runTool({"--dir", dir.path().string(), "--output", target}, elsewhere.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("'" + target + "' is a game file"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "key.07"));
+  EXPECT_FALSE(fs::exists(elsewhere.path() / "KEY.DB"));
+  EXPECT_EQ(fixture::readText(dir.path() / "att.db"), att);
+  EXPECT_EQ(fixture::readText(dir.path() / "key.db"), key);
+  // A harmless name beside them is written.
+  EXPECT_EQ(runTool({"--dir", dir.path().string(), "--output", "list.txt"}, elsewhere.path()).status, 0);
+  EXPECT_TRUE(fs::exists(elsewhere.path() / "list.txt"));
+}
+
 TEST(ExportFiles, OutputFileHoldsWhatStandardOutputGets) {
   fixture::TempDir dir, elsewhere;
   league().writeTo(dir.path());
