@@ -117,6 +117,10 @@ GROUP=4242
 run_group_shared() {
   local dir
   dir=$(new_league group-shared)
+  if [ "$(id -u)" != 0 ]; then
+    echo "skipped: giving the league to other users needs root" > "$dir.states"
+    return 0
+  fi
   chown -R 65533:$GROUP "$dir"
   chmod 775 "$dir"  # shared by its group, without set-group-id (which would hide the fault)
   chmod 664 "$dir"/*
@@ -142,6 +146,10 @@ run_group_shared() {
 run_planted_link() {
   local dir victim
   dir=$(new_league planted-link)
+  if [ "$(id -u)" != 0 ]; then
+    echo "skipped: planting a link of another user needs root" > "$dir.states"
+    return 0
+  fi
   victim="$RUNS/victim"
   printf 'precious' > "$victim"
   rm "$dir/att.00"
