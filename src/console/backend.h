@@ -19,8 +19,8 @@ class Backend {
   // one per read.
   virtual int readFieldByte(const Screen& screen) { return readByte(screen); }
   // Presents the screen and returns a key byte that arrives within milliseconds, or -1
-  // (key_wait.cpp: by default standard input is polled, then readByte takes the key).
-  virtual int readByteWithin(const Screen& screen, int milliseconds);
+  // (a backend without a clock of its own has none to give).
+  virtual int readByteWithin(const Screen& /*screen*/, int /*milliseconds*/) { return -1; }
   // Presents the screen now, without waiting (a message shown before slow work).
   virtual void show(const Screen& /*screen*/) {}
   // The text mode changed (25 or 50 rows).

@@ -1,9 +1,5 @@
 #include "console/key_wait.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <deque>
 
 #include "console/backend.h"
@@ -14,16 +10,6 @@ namespace console {
 
 namespace {
 std::deque<int> kept;  // typed during a wait, not meant for it
-}
-
-int Backend::readByteWithin(const Screen& screen, int milliseconds) {
-  show(screen);
-  pollfd in{STDIN_FILENO, POLLIN, 0};
-  int ready;
-  do {
-    ready = poll(&in, 1, milliseconds);
-  } while (ready < 0 && errno == EINTR);
-  return ready > 0 ? readByte(screen) : -1;
 }
 
 int takeKeptKey() {
