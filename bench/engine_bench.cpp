@@ -40,6 +40,7 @@
 #include "db/tables.h"
 #include "report.h"
 #include "stats/columns.h"
+#include "stats/derived.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 

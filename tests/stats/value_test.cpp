@@ -8,6 +8,7 @@
 
 #include "db/tables.h"
 #include "stats/state.h"
+#include "stats/derived.h"
 #include "stats/value.h"
 
 namespace {

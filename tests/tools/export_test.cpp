@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -443,6 +444,51 @@ TEST(ExportSort, BothDirectionsWithTiesInNameOrder) {
   const ToolRun byName = runTool({"--format", "csv"}, dir.path());
   EXPECT_EQ(names(byName.out),
             (std::vector<std::string>{"Di Webb", "Cy Xu", "Bo Young", "Ed Young", "Al Zed"}));
+}
+
+// A sort key and the value a row shows come from the same definition of each computed
+// statistic: sorted by one, the list's values of it never rise (descending), in every mode.
+TEST(ExportSort, ComputedColumnsSortByTheValuesShown) {
+  fixture::TempDir dir;
+  const std::string generate = std::string(RINKTOOL_SAMPLE) + " " + quote(dir.path().string()) +
+                               " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(generate.c_str()), 0);
+  struct Column {
+    const char* list;
+    const char* text;
+  };
+  const Column computed[] = {{"players", "shooting percentage"},
+                             {"teams", "points"},
+                             {"teams", "goal difference"},
+                             {"teams", "penalty killing percentage"},
+                             {"teams", "power play percentage"},
+                             {"teams", "average penalty minutes per game"}};
+  for (const Column& c : computed) {
+    for (int mode = 0; mode < 4; ++mode) {
+      std::vector<std::string> args = {"--list", c.list, "--all", "--sort", c.text, "--desc",
+                                       "--format", "csv"};
+      if (mode & 1) args.push_back("--playoffs");
+      if (mode & 2) args.push_back("--changes");
+      const std::string what = std::string(c.text) + " mode " + std::to_string(mode);
+      const ToolRun run = runTool(args, dir.path());
+      ASSERT_EQ(run.status, 0) << what << run.err;
+      const auto records = split(run.out, "\r\n");
+      ASSERT_GT(records.size(), 2u) << what;
+      const auto header = csvFields(records[0]);
+      const size_t at = static_cast<size_t>(
+          std::find(header.begin(), header.end(), c.text) - header.begin());
+      ASSERT_LT(at, header.size()) << what;
+      long previous = std::stol(scaled(csvFields(records[1])[at]));
+      bool varied = false;
+      for (size_t i = 2; i < records.size(); ++i) {
+        const long value = std::stol(scaled(csvFields(records[i])[at]));
+        EXPECT_LE(value, previous) << what << ", row " << i;
+        varied = varied || value != previous;
+        previous = value;
+      }
+      EXPECT_TRUE(varied) << what << ": a constant column shows no order";
+    }
+  }
 }
 
 struct ErrorCase {
