@@ -52,7 +52,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* GAMEFILES[] = {"key.db",      "att.db",   "season.db",  "schedule.db",
                                      "teams.db",    "carteams.db", "season.old", "teams.old"};
-constexpr int16_t SHOOTINGPERCENTAGE = 13;  // the players' computed sort column
 
 // Runs a program; its standard output is returned when wanted. Throws when it fails.
 std::string run(const std::vector<std::string>& command, bool capture) {
@@ -109,7 +108,7 @@ void costliestList() {
   startUp();
   SORTCNT = 0;
   COLUMNCNT = 0;
-  SORTTYPE = SHOOTINGPERCENTAGE;
+  SORTTYPE = PLAYERCOLSHOOTINGPERCENTAGE;
   FLAG |= FLAGALL | FLAGCHANGES;
   MAKEPLAYERLIST(0);
   if (!(FLAG & FLAGCHANGES)) throw std::runtime_error("Changes mode did not stay on");

@@ -69,8 +69,8 @@ bool checkTeam(int16_t team) {
 
   int sames = 0;
   int offset = LINEBLOCK;
-  for (int line = 0; line < 13; ++line) {
-    const int positions = LINEDATA1[4 * line + 2];
+  for (int line = 0; line < LINECOUNT; ++line) {
+    const int positions = LINELABEL(line)[LINEPOSITIONS];
     sames += CHECKSAMES(record, static_cast<int16_t>(offset), static_cast<int16_t>(positions));
     offset += positions;
   }
