@@ -97,7 +97,6 @@ void startUp() {
   // What the main loop sets before its first frame.
   SCREENLINES = 21;
   SCREENYORIGIN = 3;
-  PLAYERCURSORX = 1;
   MAKEPLAYERLIST(0);
   SHOWFULLLIST();
 }

@@ -322,11 +322,8 @@ void browseLists() {
       }
     }
   }
-  FLAG = 0;
-  SELECTCOLUMNTABLES();
-  // Each team's own lists, and the 50-row screen.
-  SORTTYPE = 3;
-  SORTMODE = 1;
+  // Each team's own lists from the start-up settings, and the 50-row screen.
+  PREPARELISTS();
   for (int16_t kind = 0; kind < 3; ++kind) {
     SORTCNT = kind;
     for (TEAMCNT = 0; TEAMCNT < TEAMLISTLINES; ++TEAMCNT) {
@@ -377,7 +374,7 @@ void editors() {
   FLAG = FLAGALL;
   for (SORTCNT = 0; SORTCNT < 3; ++SORTCNT) {
     const LISTKIND& shown = SORTTABLE[SORTCNT];
-    SORTTYPE = 3;
+    SORTTYPE = shown.SAVEDSORTTYPE;
     MAKEPLAYERLIST(0);
     if (PLAYERLISTLINES == 0) continue;
     PLAYERCURSORY = static_cast<int16_t>(pick(std::min<int>(PLAYERLISTLINES, SCREENLINES), 7 + SORTCNT));
@@ -392,7 +389,7 @@ void editors() {
       CURSORLINEON();  // the edited row, as the main loop redraws it
     }
     SHOWFULLLIST();
-    PLAYERCURSORX = 1;
+    PLAYERCURSORX = shown.SAVEDCURSORX;
     if (SORTCNT < 2) {
       COLUMNCNT = 1;  // ratings
       for (int16_t op = 0; op < 6; ++op) MULTIATTRIBUTE(op, op % 3 == 0 ? 25 : 60, 500);

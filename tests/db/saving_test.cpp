@@ -337,7 +337,7 @@ TEST(Save, LoadingAndSavingChangesOnlyWhatThePassDerives) {
   // Three stale values the pass puts right: a skater's points, a team index, a companion name.
   const uint16_t skater = league.player(3, 17, 'L', "Stale", "Points");
   league.stat(skater, GOALS, 5).stat(skater, ASSISTS, 6);
-  league.install(false);
+  league.installTables();
   FIXI();
   league.key = bytesOf(KEYTABLE);
   league.season = bytesOf(SEASONTABLE);
