@@ -16,7 +16,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "browser/event.h"
 #include "browser/list_view.h"
 #include "console/console.h"
 #include "console/screen.h"

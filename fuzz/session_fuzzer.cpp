@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -30,12 +29,14 @@
 #include <string>
 #include <vector>
 
+#include "browser/bulk_adjust.h"
 #include "browser/cursor.h"
-#include "browser/editor.h"
 #include "browser/event.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
+#include "browser/record_editor.h"
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -47,7 +48,8 @@
 #include "lines/line_check.h"
 #include "lines/line_editor.h"
 #include "lines/trade.h"
-#include "schedule/schedule.h"
+#include "schedule/schedule_screen.h"
+#include "schedule/schedule_search.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"

@@ -1,8 +1,8 @@
 // One row of the player or goalie list: statistics or ratings, by the player's position.
 #include <cstring>
 
-#include "browser/event.h"
 #include "browser/list_view.h"
+#include "browser/player_rows.h"
 #include "browser/row_format.h"
 #include "console/console.h"
 #include "db/player_layout.h"

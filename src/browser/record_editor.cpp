@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "browser/editor.h"
+#include "browser/record_editor.h"
 #include "console/console.h"
 #include "console/input.h"
 #include "db/bytes.h"

@@ -1,9 +1,9 @@
 // One row of the list of teams: statistics pages 1 and 2 and the ratings page.
 #include <cstring>
 
-#include "browser/event.h"
 #include "browser/list_view.h"
 #include "browser/row_format.h"
+#include "browser/team_rows.h"
 #include "console/console.h"
 #include "db/tables.h"
 #include "db/team_layout.h"

@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,7 @@
 
 #include "console/console.h"
 #include "db/files.h"
-#include "db/startup.h"
+#include "db/loader.h"
 #include "db/tables.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <cstdio>
 
 #include "console/console.h"
 #include "db/consistency.h"
 #include "db/files.h"
+#include "db/loader.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 

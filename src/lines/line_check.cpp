@@ -9,6 +9,7 @@
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
+#include "lines/line_tables.h"
 
 int32_t ROSTERPLAYER(const uint8_t* teamRecord, uint8_t slotNumber) {
   if (slotNumber >= ROSTERSLOTS) return -1;

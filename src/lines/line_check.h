@@ -1,18 +1,6 @@
 #pragma once
-// The line block's constant tables and the line check.
+// The line check, and the roster as the line block sees it.
 #include <cstdint>
-
-extern const char* const LINETEXT1[13];
-extern const uint8_t LINEDATA1[53];
-
-// LINEDATA1 holds LINELABELBYTES bytes per line, read through these fields.
-constexpr int LINECOUNT = 13;
-constexpr int LINELABELBYTES = 4;
-constexpr int LINELABELCOLUMN = 0;  // screen column of the line's label
-constexpr int LINELABELROW = 1;     // screen row of the label and the line's cells
-constexpr int LINEPOSITIONS = 2;    // the line's slots in the line block
-// The LINEDATA1 entry of a line (0 to 12).
-inline const uint8_t* LINELABEL(int line) { return LINEDATA1 + LINELABELBYTES * line; }
 
 void CHECKLINES(int16_t team);  // a team index, or -1 for every team
 int16_t CHECKSAMES(const uint8_t* teamRecord, int16_t offset, int16_t count);

@@ -12,6 +12,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "lines/line_check.h"
+#include "lines/line_tables.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"

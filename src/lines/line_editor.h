@@ -5,15 +5,6 @@
 extern int16_t LEDITX;
 extern int16_t LEDITY;
 extern int16_t LEDITMODE;
-extern const uint8_t LINEDATA2[51][5];
-
-// The fields of a LINEDATA2 entry (one line cell; column 0 marks a separator).
-constexpr int LINECELLCOLUMN = 0;  // screen column of the cell
-constexpr int LINECELLROW = 1;     // screen row of the cell
-constexpr int LINECELLSLOT = 2;    // the cell's slot in the line block
-constexpr int LINECELLUP = 3;      // entries back for Up (0: no move)
-constexpr int LINECELLDOWN = 4;    // entries forward for Down (0: no move)
-
 // The player grid: the team's list filled down three columns of ROWS rows. It holds at
 // most 30 players (rows 3 to 12 of the screen); a longer list shows its first 30.
 constexpr int16_t GRIDCOLUMNS = 3;

@@ -1,11 +1,11 @@
 // The bulk rating adjustment and its range, on a small league through the scripted console.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "browser/editor.h"
+#include "browser/bulk_adjust.h"
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "console/screen.h"
 #include "db/player_layout.h"
 #include "db/tables.h"

@@ -1,14 +1,15 @@
 // The record editor, driven through the scripted console on a small league: every kind of
 // column of the three lists, what is stored, what the prompt row shows, and MODIFIED.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "browser/editor.h"
+#include "browser/bulk_adjust.h"
+#include "browser/record_editor.h"
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "console/screen.h"
 #include "db/bytes.h"
 #include "db/player_layout.h"

@@ -2,14 +2,14 @@
 // the play-offs and Changes mode, each under its header line; every value in the cells of
 // its column descriptor; and rows of untrusted records.
 #include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "browser/event.h"
 #include "browser/list_view.h"
+#include "browser/player_rows.h"
+#include "browser/team_rows.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "db/bytes.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "console/screen.h"
 
 namespace consoletest {

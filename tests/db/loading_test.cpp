@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "db/bytes.h"
 #include "db/files.h"
+#include "db/loader.h"
 #include "db/player_layout.h"
 #include "db/startup.h"
 #include "db/tables.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "db/bytes.h"
 #include "db/player_layout.h"
 #include "db/saving.h"

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "console/screen.h"
 #include "db/consistency.h"
 #include "db/player_layout.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "console/screen.h"
 #include "db/tables.h"
 #include "db/team_layout.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "db/tables.h"

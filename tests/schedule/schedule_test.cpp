@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
-
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "db/tables.h"
 #include "schedule/calendar.h"
-#include "schedule/schedule.h"
 #include "schedule/schedule_layout.h"
+#include "schedule/schedule_screen.h"
+#include "schedule/schedule_search.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"

@@ -17,6 +17,7 @@
 
 #include "browser/event.h"
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "db/player_layout.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
@@ -26,13 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string exportBinary() {
-#ifdef RINKTOOL_EXPORT
-  return RINKTOOL_EXPORT;
-#else
-  return (fs::path(RINKTOOL_BINARY).parent_path() / "rinktool-export").string();
-#endif
-}
+std::string exportBinary() { return RINKTOOL_EXPORT; }
 
 std::string quote(const std::string& s) {
   std::string q = "'";

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +12,6 @@
 #include <set>
 #include <utility>
 
-#include "browser/event.h"
 #include "console/console.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -199,7 +197,6 @@ int runExport(const std::vector<std::string>& args) {
   if (o.all) FLAG |= FLAGALL;
   SELECTCOLUMNTABLES();
   SCREENLINES = 21;
-  SCREENYORIGIN = 3;
   MAKEPLAYERLIST(0);
 
   std::string bytes;
