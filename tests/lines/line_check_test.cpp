@@ -2,16 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/backend.h"
-#include "support/scripted_backend.h"
 #include "console/screen.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "lines/line_check.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ struct CheckCase {
   std::function<void(fixture::League&)> change;
   Messages expected;
 };
+// A failing case reads as its name, not as bytes.
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckRules : public testing::TestWithParam<CheckCase> {};
 

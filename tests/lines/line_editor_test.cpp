@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/backend.h"
-#include "support/scripted_backend.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "db/tables.h"
@@ -17,6 +17,7 @@
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ struct CursorCase {
   const char* keys;
   int endTeam, endX, endY;
 };
+// A failing case reads as its name, not as bytes.
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name << " (keys \"" << c.keys << "\")"; }
 
 class PlayerCursor : public LineEditor, public testing::WithParamInterface<CursorCase> {};
 
@@ -226,6 +229,8 @@ struct LineCase {
   const char* keys;  // after Space, which makes the line cursor active
   int column, row, slot;
 };
+// A failing case reads as its name, not as bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name << " (keys \"" << c.keys << "\")"; }
 
 class LineCursor : public LineEditor, public testing::WithParamInterface<LineCase> {};
 

@@ -2,26 +2,27 @@
 // itself: the text output must be the editor's W output byte for byte, and the CSV and
 // JSON values must be the numbers the rows show.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <vector>
 
 #include "browser/event.h"
 #include "console/backend.h"
-#include "support/scripted_backend.h"
 #include "db/player_layout.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace fs = std::filesystem;
 
@@ -210,6 +211,12 @@ struct WCase {
   std::string keys;               // in the editor
   std::vector<std::string> args;  // to the tool
 };
+// A failing case reads as its name and input, not as bytes.
+void PrintTo(const WCase& c, std::ostream* os) {
+  *os << c.name << " (keys \"" << c.keys << "\", args";
+  for (const auto& a : c.args) *os << " " << a;
+  *os << ")";
+}
 
 class TextIsTheEditorsW : public ::testing::TestWithParam<WCase> {};
 
@@ -492,6 +499,12 @@ struct ErrorCase {
   int status;
   std::string message;  // a part of the one line on standard error
 };
+// A failing case reads as its name and input, not as bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name << " (args";
+  for (const auto& a : c.args) *os << " " << a;
+  *os << ")";
+}
 
 class ExportErrors : public ::testing::TestWithParam<ErrorCase> {};
 
