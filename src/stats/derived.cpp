@@ -1,5 +1,7 @@
 #include "stats/derived.h"
 
+#include <cstdlib>
+
 #include "db/bytes.h"
 #include "db/player_layout.h"
 #include "db/team_layout.h"
@@ -7,16 +9,29 @@
 #include "stats/state.h"
 #include "stats/value.h"
 
+namespace {
+
+// numerator / denominator rounded to the nearest integer, halves away from zero, for
+// either sign of either; the denominator is not 0. For positive values this is
+// (numerator + denominator / 2) / denominator.
+int32_t roundedQuotient(int32_t numerator, int32_t denominator) {
+  const int32_t magnitude =
+      (std::abs(numerator) + std::abs(denominator) / 2) / std::abs(denominator);
+  return (numerator < 0) != (denominator < 0) ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 int16_t RATIO(int16_t numerator, int16_t denominator) {
-  return STOREDRATIO(numerator, denominator);
+  if (denominator == 0) return 0;
+  // 1000 n fits in 32 bits for every 16-bit n; the result is cut to 16 bits.
+  return static_cast<int16_t>(roundedQuotient(1000 * int32_t{numerator}, denominator));
 }
 
 int16_t PIMAVERAGE(int16_t penaltyMinutes, int16_t gamesPlayed) {
   if (gamesPlayed == 0) return 0;
-  // Every step wraps to 16 bits, as the game's own arithmetic does.
-  const int16_t tenths = static_cast<int16_t>(penaltyMinutes * 10);
-  const int16_t rounded = static_cast<int16_t>(tenths + gamesPlayed / 2 + 1);
-  return static_cast<int16_t>(rounded / gamesPlayed);
+  // In 32 bits: the tenths of a season's penalty minutes may pass 32767.
+  return static_cast<int16_t>(roundedQuotient(10 * int32_t{penaltyMinutes}, gamesPlayed));
 }
 
 int16_t SKATERPOINTS(int16_t goals, int16_t assists) {

@@ -5,10 +5,13 @@
 // snapshot record, or null.
 #include <cstdint>
 
-// The per-mille ratio R(numerator, denominator) of every shown percentage, 0 for a zero
-// denominator. The values the consistency pass stores keep their own rule (STOREDRATIO).
+// The per-mille ratio of every shown percentage, rounded to the nearest:
+// R(n, d) = (1000 n + d / 2) / d, halves away from zero for negative values, 0 for d = 0,
+// cut to 16 bits. The values the consistency pass stores keep the game's own rule
+// (STOREDRATIO, which rounds up).
 int16_t RATIO(int16_t numerator, int16_t denominator);
-// Penalty minutes per game x 10 in 16-bit arithmetic, 0 for no games.
+// Penalty minutes per game x 10, rounded to the nearest: (10 pim + gp / 2) / gp, halves
+// away from zero for negative values, 0 for no games.
 int16_t PIMAVERAGE(int16_t penaltyMinutes, int16_t gamesPlayed);
 
 // Skater points: goals + assists, wrapped to 16 bits.
