@@ -386,8 +386,8 @@ TEST(ExportJson, ObjectsWithKeysAndEscapes) {
   // By last name: Ames first.
   EXPECT_EQ(lines[1].rfind("  {\"key\": 364, \"team\": \"CAT\", \"position\": \"R\", ", 0), 0u) << lines[1];
   EXPECT_NE(lines[1].find("\"name\": \"Tim Ames\", \"games played\": 10,"), std::string::npos);
-  // 1 goal in 1 shot: the ratio rule rounds up to 1001 per mille.
-  EXPECT_NE(lines[1].find("\"shooting percentage\": 100.1,"), std::string::npos) << lines[1];
+  // 1 goal in 1 shot: the ratio rounds to the nearest, 1000 per mille.
+  EXPECT_NE(lines[1].find("\"shooting percentage\": 100.0,"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find("\"shoots\": \"L\""), std::string::npos) << lines[1];
   bool found = false;
   for (const auto& line : lines)
