@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -36,7 +37,6 @@
 #include "browser/list_view.h"
 #include "browser/record_editor.h"
 #include "console/backend.h"
-#include "support/scripted_backend.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -53,6 +53,7 @@
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
+#include "support/scripted_backend.h"
 
 namespace {
 

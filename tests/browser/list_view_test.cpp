@@ -1,6 +1,7 @@
 // The list screen and list output: title lines, header line, rows and blank rows, the
 // cursor line with its magenta column cells, and the whole list written to a stream.
 #include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -2,6 +2,7 @@
 // the play-offs and Changes mode, each under its header line; every value in the cells of
 // its column descriptor; and rows of untrusted records.
 #include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>

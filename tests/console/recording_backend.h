@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/backend.h"
-#include "support/scripted_backend.h"
 #include "console/screen.h"
+#include "support/scripted_backend.h"
 
 namespace consoletest {
 

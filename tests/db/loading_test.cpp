@@ -1,7 +1,9 @@
 // Start-up: the files read, the data variant, the save sets, and every way a start fails.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>

@@ -1,5 +1,6 @@
 // The sample-league generator: its files load, and hold a plausible, consistent league.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "console/backend.h"
-#include "support/scripted_backend.h"
 #include "db/bytes.h"
 #include "db/player_layout.h"
 #include "db/saving.h"
@@ -17,6 +17,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace fs = std::filesystem;
 using fixture::InDir;

@@ -1,5 +1,6 @@
 // Saving: what is written, in which order, and that a failure never costs a file.
 #include <gtest/gtest.h>
+
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,7 +15,6 @@
 #include <string>
 
 #include "console/backend.h"
-#include "support/scripted_backend.h"
 #include "console/screen.h"
 #include "db/consistency.h"
 #include "db/player_layout.h"
@@ -23,6 +23,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace fs = std::filesystem;
 using fixture::InDir;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/backend.h"
-#include "support/scripted_backend.h"
 #include "console/screen.h"
 #include "db/bytes.h"
 #include "db/player_layout.h"
@@ -13,6 +12,7 @@
 #include "db/team_layout.h"
 #include "lines/trade.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console/backend.h"
-#include "support/scripted_backend.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -17,6 +17,7 @@
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 

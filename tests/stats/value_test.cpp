@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "db/tables.h"
-#include "stats/state.h"
 #include "stats/derived.h"
+#include "stats/state.h"
 #include "stats/value.h"
 
 namespace {
