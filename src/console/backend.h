@@ -10,8 +10,17 @@ namespace console {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Presents the screen, then waits for and returns one key byte (0..255).
+  // Presents the screen, then waits for and returns one key byte (0..255). A paste is
+  // not typing: here it is dropped whole.
   virtual int readByte(const Screen& screen) = 0;
+  // The same for a field being typed into, where a paste arrives as its printable bytes,
+  // one per read.
+  virtual int readFieldByte(const Screen& screen) { return readByte(screen); }
+  // Presents the screen and returns a key byte that arrives within milliseconds, or -1
+  // (a backend without a clock of its own has none to give).
+  virtual int readByteWithin(const Screen& /*screen*/, int /*milliseconds*/) { return -1; }
+  // Presents the screen now, without waiting (a message shown before slow work).
+  virtual void show(const Screen& /*screen*/) {}
   // The text mode changed (25 or 50 rows).
   virtual void modeChanged(int /*rows*/) {}
   // The program is ending: give the terminal back (idempotent).

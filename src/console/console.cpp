@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/backend.h"
+#include "console/key_wait.h"
 #include "console/screen.h"
 
 int16_t SCREENLINES = 21;
@@ -58,11 +59,13 @@ void CENTER(const char* text) {
   console::screen().write(pad);
 }
 
+// Shown at once: a message often announces work that takes a while (a save, printing).
 void MESSAGE(const char* text) {
   SETPOSITION(1, 1);
   CENTER(text);
   SETPOSITION(1, 2);
   CPUTS(SPACE);
+  SHOWSCREEN();
 }
 
 // One key for a wait or a question: an extended key is read whole, so its scan code never
@@ -102,7 +105,17 @@ void PPRINT(const char* text) {
   fputc('\n', PRINTTERI);
 }
 
-int GETKEY() { return console::backend().readByte(console::screen()); }
+int GETKEY() {
+  const int kept = console::takeKeptKey();  // typed while the program waited on a command
+  return kept >= 0 ? kept : console::backend().readByte(console::screen());
+}
+
+int GETFIELDKEY() {
+  const int kept = console::takeKeptKey();
+  return kept >= 0 ? kept : console::backend().readFieldByte(console::screen());
+}
+
+void SHOWSCREEN() { console::backend().show(console::screen()); }
 
 void ENDSCREEN() { console::backend().shutdown(); }
 

@@ -25,7 +25,7 @@ void blankRow(int16_t row) {
 int readFieldKey(int column) {
   SETPOSITION(static_cast<int16_t>(column), PROMPTROW);
   CURSORON();
-  int key = GETKEY();
+  int key = GETFIELDKEY();
   if (key == 0) {
     GETKEY();
     key = -1;
@@ -61,7 +61,8 @@ int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escape
       memcpy(value, text.c_str(), text.size() + 1);
       return changed;
     }
-    if (key >= 32 && key <= 126) {
+    // Printable ASCII and the letters and signs of code page 437 above it.
+    if ((key >= 32 && key <= 126) || key >= 128) {
       if (text.size() < limit) text.push_back(static_cast<char>(key));
     } else if (key == 8 && !text.empty()) {
       text.pop_back();

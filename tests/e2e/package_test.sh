@@ -62,11 +62,14 @@ pass "Depends: $depends"
 contents=$(dpkg-deb -c "$deb")
 expected="./usr/bin/rinktool ./usr/bin/rinktool-sample"
 [ -n "${RINKTOOL_EXPORT:-}" ] && expected="$expected ./usr/bin/rinktool-export"
+expected="$expected ./usr/bin/rinktool-import ./usr/bin/rinktool-diff"
 for path in $expected; do
   grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
-grep -Eq ' \./usr/share/man/man1/rinktool\.1(\.gz)?$' <<<"$contents" \
-  || fail "the package lacks the manual page"
+for page in rinktool rinktool-import rinktool-diff; do
+  grep -Eq " \./usr/share/man/man1/$page\.1(\.gz)?\$" <<<"$contents" \
+    || fail "the package lacks the manual page $page.1"
+done
 awk '{print $2}' <<<"$contents" | grep -vqx 'root/root' \
   && fail "files in the package not owned by root"
 pass "the package holds the programs and the manual page, owned by root"
@@ -76,6 +79,7 @@ dpkg-deb -x "$deb" "$root"
 bin="$root/usr/bin"
 programs="rinktool rinktool-sample"
 [ -n "${RINKTOOL_EXPORT:-}" ] && programs="$programs rinktool-export"
+programs="$programs rinktool-import rinktool-diff"
 for program in $programs; do
   [ -x "$bin/$program" ] || fail "$program is not executable after unpacking"
   needed=$(readelf -d "$bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
@@ -110,6 +114,26 @@ if [ -n "${RINKTOOL_EXPORT:-}" ]; then
   pass "the installed rinktool-export lists the league's teams"
 fi
 
+if [ -n "${RINKTOOL_EXPORT:-}" ]; then
+  "$bin/rinktool-export" --dir "$league" --list teams --format csv --output "$E2E_TMP/teams.csv" \
+    || fail "the installed rinktool-export wrote no CSV"
+  out=$("$bin/rinktool-import" --dir "$league" --apply "$E2E_TMP/teams.csv") \
+    || fail "the installed rinktool-import failed: $out"
+  [ "$out" = "No changes; nothing written" ] || fail "rinktool-import of an unchanged list: $out"
+  pass "the installed rinktool-import takes an exported list back unchanged"
+fi
+"$bin/rinktool-diff" "$league" "$league" || fail "the installed rinktool-diff finds a league unlike itself"
+pass "the installed rinktool-diff finds a league equal to itself"
+
+for extra in rinktool-import rinktool-diff; do
+  extra_page=$(ls "$root"/usr/share/man/man1/$extra.1* | head -n 1)
+  case "$extra_page" in *.gz) extra_text=$(gzip -dc "$extra_page") ;; *) extra_text=$(cat "$extra_page") ;; esac
+  out=$(man_warnings <<<"$extra_text")
+  [ -z "$out" ] || fail "groff warns about the installed page $extra.1:"$'\n'"$out"
+  grep -q "\"rinktool $version\"" <<<"$extra_text" || fail "the installed $extra.1 does not name version $version"
+done
+pass "the installed pages of rinktool-import and rinktool-diff render cleanly"
+
 # The installed manual page: clean, naming this version, found by man.
 page=$(ls "$root"/usr/share/man/man1/rinktool.1* | head -n 1)
 show_page() { case "$1" in *.gz) gzip -dc "$1" ;; *) cat "$1" ;; esac; }
@@ -134,9 +158,11 @@ fi
 stage="$E2E_TMP/stage"
 run_make install BUILD_RELEASE="$release" DESTDIR="$stage" PREFIX=/usr >"$log" 2>&1 \
   || { tail -40 "$log" >&2; fail "make install failed"; }
-for program in rinktool rinktool-sample; do
+for program in rinktool rinktool-sample rinktool-import rinktool-diff; do
   [ -x "$stage/usr/bin/$program" ] || fail "make install did not place usr/bin/$program"
 done
+ls "$stage"/usr/share/man/man1/rinktool-import.1* "$stage"/usr/share/man/man1/rinktool-diff.1* >/dev/null 2>&1 \
+  || fail "make install did not place the pages of rinktool-import and rinktool-diff"
 ls "$stage"/usr/share/man/man1/rinktool.1* >/dev/null 2>&1 \
   || fail "make install did not place usr/share/man/man1/rinktool.1"
 manifest="$release/install_manifest.txt"

@@ -14,12 +14,19 @@ class ScriptedBackend : public Backend {
   ScriptedBackend& keys(std::string_view bytes);  // ordinary keys, one byte each
   ScriptedBackend& key(int byte);
   ScriptedBackend& ext(int scanCode);             // an extended key: 0 then the scan code
+  ScriptedBackend& paste(std::string_view bytes);  // a bracketed paste of these bytes (cp437)
   size_t pending() const { return queue_.size(); }
   size_t reads() const { return reads_; }
   int readByte(const Screen& screen) override;
+  int readFieldByte(const Screen& screen) override;
+  int readByteWithin(const Screen& screen, int milliseconds) override;
 
  private:
-  std::deque<int> queue_;
+  struct Entry {
+    int byte;
+    bool pasted;
+  };
+  std::deque<Entry> queue_;
   size_t reads_ = 0;
 };
 
