@@ -1,10 +1,11 @@
 // The main loop: shows the list, reads one key at a time and runs each command to the end.
 #include "browser/event.h"
 
+#include "browser/bulk_adjust.h"
 #include "browser/cursor.h"
-#include "browser/editor.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
+#include "browser/record_editor.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "db/league_lock.h"
@@ -13,7 +14,7 @@
 #include "lines/line_check.h"
 #include "lines/line_editor.h"
 #include "lines/trade.h"
-#include "schedule/schedule.h"
+#include "schedule/schedule_screen.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
@@ -237,7 +238,6 @@ void EVENT() {
   CLEARSCREEN(0);
   SCREENLINES = 21;
   SCREENYORIGIN = 3;
-  PLAYERCURSORX = 1;
   rebuild();
   SHOWFULLLIST();
   if (STARTNOTICE) {  // read-only, or an interrupted save completed: until the next key

@@ -11,7 +11,7 @@
 
 #include "console/console.h"
 #include "db/files.h"
-#include "db/startup.h"
+#include "db/loader.h"
 #include "db/tables.h"
 
 namespace {

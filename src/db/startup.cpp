@@ -8,11 +8,12 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "db/consistency.h"
 #include "db/backups.h"
+#include "db/consistency.h"
 #include "db/files.h"
 #include "db/known_files.h"
 #include "db/league_lock.h"
+#include "db/loader.h"
 #include "db/save_commit.h"
 #include "db/saving.h"
 #include "db/tables.h"

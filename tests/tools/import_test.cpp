@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "browser/editor.h"
+#include "browser/record_editor.h"
 #include "console/backend.h"
 #include "db/file_layer.h"
 #include "db/player_layout.h"
@@ -19,6 +19,7 @@
 #include "stats/state.h"
 #include "db/file_layer.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 #include "tool_run.h"
 
 namespace {
