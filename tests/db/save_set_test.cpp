@@ -22,6 +22,7 @@
 #include "db/startup.h"
 #include "db/tables.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace fs = std::filesystem;
 using fixture::InDir;
