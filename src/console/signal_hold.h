@@ -1,9 +1,9 @@
 #pragma once
 // Holds the signals that end the program (SIGTERM, SIGHUP, SIGINT, SIGQUIT) while an object
 // lives: one that arrives meanwhile is delivered, and acted on as usual, when it ends. A save
-// runs under one, so that closing the terminal or a kill never stops it half-way.
-#include <csignal>
-
+// runs under one, so that closing the terminal or a kill never stops it half-way. On Windows
+// the same holds for Ctrl+C and Ctrl+Break (signal_hold_win32.cpp). Holds nest; the
+// outermost one releases.
 namespace console {
 
 class SignalHold {
@@ -12,9 +12,6 @@ class SignalHold {
   ~SignalHold();
   SignalHold(const SignalHold&) = delete;
   SignalHold& operator=(const SignalHold&) = delete;
-
- private:
-  sigset_t previous_;
 };
 
 }  // namespace console
