@@ -10,9 +10,11 @@ DEMO_DIR ?= $(BUILD)/demo-league
 all: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
+# Warnings are errors here (and so in CI, which runs make test); a tree configured before
+# that was the rule is configured again.
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || \
-	  $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DRINKTOOL_SANITIZE=ON
+	@grep -qs '^RINKTOOL_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DRINKTOOL_SANITIZE=ON -DRINKTOOL_WERROR=ON
 
 # Everything: the Linux tests, then the Windows build's under Wine (make test-windows).
 test: all

@@ -1,7 +1,8 @@
 # The Windows build (cross-compiled with cmake/toolchain-mingw64.cmake): the console backend
 # in place of ncurses, programs linked statically so that they need no DLL beside the
 # system's, and the tests run under Wine.
-add_library(rink_terminal STATIC ${CMAKE_SOURCE_DIR}/src/console/terminal_win32.cpp)
+file(GLOB terminal_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/console/terminal/*_win32.cpp)
+add_library(rink_terminal STATIC ${terminal_srcs})
 target_include_directories(rink_terminal PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(rink_terminal PUBLIC rink_console)
 

@@ -25,20 +25,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "browser/bulk_adjust.h"
 #include "browser/cursor.h"
-#include "browser/editor.h"
 #include "browser/event.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
+#include "browser/record_editor.h"
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "db/backups.h"
 #include "db/files.h"
 #include "db/saving.h"
 #include "db/startup.h"
@@ -47,10 +50,12 @@
 #include "lines/line_check.h"
 #include "lines/line_editor.h"
 #include "lines/trade.h"
-#include "schedule/schedule.h"
+#include "schedule/schedule_screen.h"
+#include "schedule/schedule_search.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -120,6 +125,8 @@ std::set<std::string> folderEntries() {
 }
 
 void clearFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(BACKUPFOLDER, ignored);  // a save's backups
   for (const std::string& name : folderEntries()) unlink(name.c_str());
 }
 
@@ -322,11 +329,8 @@ void browseLists() {
       }
     }
   }
-  FLAG = 0;
-  SELECTCOLUMNTABLES();
-  // Each team's own lists, and the 50-row screen.
-  SORTTYPE = 3;
-  SORTMODE = 1;
+  // Each team's own lists from the start-up settings, and the 50-row screen.
+  PREPARELISTS();
   for (int16_t kind = 0; kind < 3; ++kind) {
     SORTCNT = kind;
     for (TEAMCNT = 0; TEAMCNT < TEAMLISTLINES; ++TEAMCNT) {
@@ -377,7 +381,7 @@ void editors() {
   FLAG = FLAGALL;
   for (SORTCNT = 0; SORTCNT < 3; ++SORTCNT) {
     const LISTKIND& shown = SORTTABLE[SORTCNT];
-    SORTTYPE = 3;
+    SORTTYPE = shown.SAVEDSORTTYPE;
     MAKEPLAYERLIST(0);
     if (PLAYERLISTLINES == 0) continue;
     PLAYERCURSORY = static_cast<int16_t>(pick(std::min<int>(PLAYERLISTLINES, SCREENLINES), 7 + SORTCNT));
@@ -392,7 +396,7 @@ void editors() {
       CURSORLINEON();  // the edited row, as the main loop redraws it
     }
     SHOWFULLLIST();
-    PLAYERCURSORX = 1;
+    PLAYERCURSORX = shown.SAVEDCURSORX;
     if (SORTCNT < 2) {
       COLUMNCNT = 1;  // ratings
       for (int16_t op = 0; op < 6; ++op) MULTIATTRIBUTE(op, op % 3 == 0 ? 25 : 60, 500);
@@ -479,12 +483,15 @@ void schedule() {
 // SAVE(0) into the folder; afterwards every written file holds exactly its table, the files
 // never written hold exactly what they held, and nothing else has appeared.
 void saveAndCheck(const Input& in) {
-  const std::set<std::string> before = folderEntries();
+  std::set<std::string> before = folderEntries();
+  before.erase(BACKUPFOLDER);
   withKeys([](console::ScriptedBackend& s) { s.keys("zzzz"); }, [] { SAVE(0); });
   const std::string message = console::screen().rowText(1);
   if (message.find("Save completed") == std::string::npos) fault("save failed", message);
   if (MODIFIED != 0) fault("MODIFIED after a completed save");
-  if (folderEntries() != before) fault("the save left other files in the folder");
+  std::set<std::string> after = folderEntries();
+  after.erase(BACKUPFOLDER);  // the run's first save keeps the old files there
+  if (after != before) fault("the save left other files in the folder");
 
   for (const SAVEDFILE& w : SAVEDFILES) {
     const uint8_t* table = *w.TABLE;

@@ -1,6 +1,6 @@
 // rinktool: the viewer and editor of a hockey simulation's database files.
 #include "browser/event.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 #include "db/standard_streams.h"
 #include "db/startup.h"
 #include "stats/lists.h"

@@ -9,5 +9,8 @@ void CURSORHOME();
 // Column cursor: steps over columns that cannot be edited, wrapping at the ends.
 void COLUMNLEFT();
 void COLUMNRIGHT();
+// The cursor on the last entry; after a shrink of the list, the cursor back on an entry.
+void CURSOREND();
+void CHECKCURSOREND();
 // After the list screen shrank: keeps the cursor on the same entry, on a visible row.
 void KEEPCURSORVISIBLE();

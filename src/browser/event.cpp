@@ -1,18 +1,20 @@
 // The main loop: shows the list, reads one key at a time and runs each command to the end.
 #include "browser/event.h"
 
+#include "browser/bulk_adjust.h"
 #include "browser/cursor.h"
-#include "browser/editor.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
+#include "browser/record_editor.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "db/league_lock.h"
 #include "db/saving.h"
 #include "db/tables.h"
 #include "lines/line_check.h"
 #include "lines/line_editor.h"
 #include "lines/trade.h"
-#include "schedule/schedule.h"
+#include "schedule/schedule_screen.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
@@ -115,9 +117,10 @@ void trade() {
 
 // Leaving with unsaved changes: y saves and leaves once the save completed (a failed save
 // keeps the changes and stays), n leaves without saving, Esc stays; any other key leaves
-// the question standing.
+// the question standing. A read-only copy asks whether to leave without them instead.
 bool leaveConfirmed() {
   if (MODIFIED == 0) return true;
+  if (READONLY) return ASK(READONLYQUIT) == 1;  // another copy holds the league: nothing can be saved
   MESSAGE("Do you want to save changes?");
   for (;;) {
     const int key = GETKEY();
@@ -235,9 +238,12 @@ void EVENT() {
   CLEARSCREEN(0);
   SCREENLINES = 21;
   SCREENYORIGIN = 3;
-  PLAYERCURSORX = 1;
   rebuild();
   SHOWFULLLIST();
+  if (STARTNOTICE) {  // read-only, or an interrupted save completed: until the next key
+    MESSAGE(STARTNOTICE);
+    NOTICESHOWN = true;
+  }
 
   for (;;) {
     CURSORLINEON();

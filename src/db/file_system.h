@@ -35,14 +35,6 @@ ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector
 // Whether name is a regular file that can be opened for reading.
 bool ISREADABLEFILE(const std::string& name);
 
-enum class ReplaceOutcome { WRITTEN, OPENFAILED, WRITEFAILED };
-
-// Replaces the file name with length bytes, all or nothing: a temporary file in the same
-// folder is written, flushed to the disk and moved over the old one, so a failure at any
-// step leaves the old file whole (and no temporary file behind). A read-only file, a
-// folder or a folder that cannot be written is OPENFAILED.
-ReplaceOutcome REPLACEFILE(const std::string& name, const uint8_t* bytes, size_t length);
-
 // What identifies a file whatever name or link reaches it.
 struct FILEID {
   uint64_t volume = 0;

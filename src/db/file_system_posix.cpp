@@ -102,32 +102,9 @@ bool ISREADABLEFILE(const std::string& name) {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a name stands for: a symbolic link is followed to its target, so that the link
-// stays a link and its target gets the new contents. Empty for a loop of links.
-std::string resolveLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
-    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<size_t>(n) >= target.size()) return {};
-    target.resize(static_cast<size_t>(n));
-    path = target[0] == '/' || path.find('/') == std::string::npos
-               ? target
-               : folderOf(path) + "/" + target;
-  }
-  return {};
-}
-
 bool writeAll(int fd, const uint8_t* bytes, size_t length) {
   // Past the file-size limit (ulimit -f) a write must fail with EFBIG and be reported, not
-  // end the program by SIGXFSZ with the user's changes unsaved.
+  // end the program by SIGXFSZ.
   QuietWriteFailures quiet;
   size_t done = 0;
   while (done < length) {
@@ -139,70 +116,10 @@ bool writeAll(int fd, const uint8_t* bytes, size_t length) {
   return true;
 }
 
-// Flushes the file's data to the disk. On macOS fsync stops at the drive's cache; its
-// F_FULLFSYNC goes through it.
-bool flushToDisk(int fd) {
-#ifdef F_FULLFSYNC
-  if (fcntl(fd, F_FULLFSYNC) == 0) return true;
-#endif
-  return fsync(fd) == 0;
-}
-
 }  // namespace
 
 bool WRITEOUTPUT(int fd, const std::string& text) {
   return writeAll(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
-namespace {
-
-mode_t newFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Makes a rename in folder durable. The new contents are in place already, so a folder
-// that cannot be flushed (some file systems refuse) is no reason to report a failure.
-// Opened without O_DIRECTORY, which not every system has; it must be a folder anyway.
-void flushFolder(const std::string& folder) {
-  const int dirFd = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
-  if (dirFd < 0) return;
-  (void)fsync(dirFd);
-  close(dirFd);
-}
-
-}  // namespace
-
-ReplaceOutcome REPLACEFILE(const std::string& name, const uint8_t* bytes, size_t length) {
-  const std::string path = resolveLinks(name);
-  if (path.empty()) return ReplaceOutcome::OPENFAILED;
-  struct stat st;
-  const bool exists = stat(path.c_str(), &st) == 0;
-  if (exists && (!S_ISREG(st.st_mode) || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
-    return ReplaceOutcome::OPENFAILED;
-
-  const std::string folder = folderOf(path);
-  const size_t slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = folder + "/." + base + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return ReplaceOutcome::OPENFAILED;
-  (void)fcntl(fd, F_SETFD, FD_CLOEXEC);  // mkostemp is not everywhere
-
-  // The new file keeps the old one's mode (and, where permitted, its owner).
-  bool ok = fchmod(fd, exists ? (st.st_mode & 07777) : newFileMode()) == 0;
-  if (ok && exists && (st.st_uid != geteuid() || st.st_gid != getegid()))
-    (void)!fchown(fd, st.st_uid, st.st_gid);
-  ok = ok && writeAll(fd, bytes, length) && flushToDisk(fd);
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    unlink(temporary.c_str());
-    return ReplaceOutcome::WRITEFAILED;
-  }
-  flushFolder(folder);
-  return ReplaceOutcome::WRITTEN;
 }
 
 bool FILEIDENTITY(const std::string& path, FILEID* id) {

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "db/file_system.h"
 #include "db/files.h"
-#include "db/startup.h"
+#include "db/loader.h"
 #include "db/tables.h"
 
 namespace {

@@ -1,20 +1,101 @@
-// Saving: the five changeable tables to the main files, then to every save set.
+// Saving: the five changeable tables to the main files, then to every save set, as one set.
 #include "db/saving.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
-#include "db/file_system.h"
+#include "console/signal_hold.h"
+#include "db/backups.h"
+#include "db/file_layer.h"
 #include "db/files.h"
+#include "db/known_files.h"
+#include "db/league_lock.h"
+#include "db/save_commit.h"
+#include "db/staged_file.h"
 #include "db/tables.h"
 
 namespace {
 
-std::string formatted(const char* format, const char* name) {
+std::string formatted(const char* format, const std::string& name) {
   char text[300];
-  std::snprintf(text, sizeof text, format, name);
+  std::snprintf(text, sizeof text, format, name.c_str());
   return text;
+}
+
+struct Planned {
+  std::string name;
+  const uint8_t* table;
+};
+
+// Every file a save writes, in the order of writing.
+std::vector<Planned> plannedFiles() {
+  std::vector<Planned> planned;
+  for (const SAVEDFILE& file : SAVEDFILES) planned.push_back({SAVEFILENAME(file.MAINFILE), *file.TABLE});
+  for (int n = 0; n < MAXTEAMS && n < static_cast<int>(sizeof SAVETABLE); ++n) {
+    if (!SAVETABLE[n]) continue;
+    for (const SAVEDFILE& file : SAVEDFILES) {
+      char name[24];
+      std::snprintf(name, sizeof name, file.SETFORMAT, n);
+      planned.push_back({SAVEFILENAME(name), *file.TABLE});
+    }
+  }
+  return planned;
+}
+
+bool holds(const DISKSTATE& state, const uint8_t* table) {
+  const size_t length = TABLELENGTH(table);
+  return state.REGULAR && state.BYTES.size() == length && (length == 0 || std::memcmp(state.BYTES.data(), table, length) == 0);
+}
+
+// The files whose contents change. A file another program changed since it was read is
+// overwritten only when the user says so; false when the user declines one.
+bool filesToReplace(std::vector<Planned>* replace) {
+  for (const Planned& file : plannedFiles()) {
+    const DISKSTATE* known = KNOWNSTATE(file.name);
+    if (known && holds(*known, file.table)) continue;  // unchanged: the file stays as it is
+    if (known && !(READDISKSTATE(file.name) == *known) &&
+        !ASK(formatted("'%s' was changed by another program. Overwrite?", file.name).c_str()))
+      return false;
+    replace->push_back(file);
+  }
+  return true;
+}
+
+// Stages every file, keeps the backup and replaces them all; the failure's message (empty
+// after success).
+std::string writeAll(const std::vector<Planned>& replace) {
+  console::SignalHold hold;  // no ending signal stops a save half-way
+  std::string failed;
+  if (SAVEPENDING() && RECOVERSAVE(&failed) == RECOVERY::FAILED)  // an earlier save of this run left unfinished
+    return formatted("Write error on file '%s'", failed);
+  std::vector<STAGEDFILE> staged;
+  for (const Planned& file : replace) {
+    MESSAGE(formatted("Writing '%s'", file.name).c_str());
+    STAGEDFILE one;
+    const STAGEOUTCOME outcome = STAGEFILE(file.name, file.table, TABLELENGTH(file.table), &one);
+    if (outcome != STAGEOUTCOME::STAGED) {
+      DISCARDSTAGED(staged);
+      return formatted(outcome == STAGEOUTCOME::OPENFAILED ? "Couldn't open '%s' for writing" : "Write error on file '%s'",
+                       file.name);
+    }
+    staged.push_back(one);
+  }
+  if (staged.empty()) return {};
+  std::string folder;
+  if (!BACKUPFILES(staged, &folder)) {
+    DISCARDSTAGED(staged);
+    return formatted("Couldn't make the backup '%s'", folder);
+  }
+  switch (COMMITSTAGED(staged, &failed)) {
+    case COMMITOUTCOME::DONE: break;
+    case COMMITOUTCOME::NOTCOMMITTED: DISCARDSTAGED(staged); [[fallthrough]];
+    case COMMITOUTCOME::INCOMPLETE: return formatted("Write error on file '%s'", failed);
+  }
+  for (const Planned& file : replace) NOTEKNOWN(file.name, file.table, TABLELENGTH(file.table));
+  return {};
 }
 
 }  // namespace
@@ -27,31 +108,33 @@ const SAVEDFILE SAVEDFILES[5] = {
 
 int16_t DISKWRITE(const uint8_t* table, const char* name) {
   MESSAGE(formatted("Writing '%s'", name).c_str());
-  switch (REPLACEFILE(name, table, TABLELENGTH(table))) {
-    case ReplaceOutcome::WRITTEN:
-      return 1;
-    case ReplaceOutcome::OPENFAILED:
-      MESSAGE(formatted("Couldn't open '%s' for writing", name).c_str());
-      break;
-    case ReplaceOutcome::WRITEFAILED:
-      MESSAGE(formatted("Write error on file '%s'", name).c_str());
-      break;
+  STAGEDFILE staged;
+  const STAGEOUTCOME outcome = STAGEFILE(name, table, TABLELENGTH(table), &staged);
+  if (outcome == STAGEOUTCOME::STAGED && REPLACEFILE(staged.TEMPORARY, staged.TARGET)) {
+    SYNCFOLDER(FOLDEROF(staged.TARGET));
+    return 1;
   }
+  DISCARDSTAGED({staged});
+  MESSAGE(formatted(outcome == STAGEOUTCOME::OPENFAILED ? "Couldn't open '%s' for writing" : "Write error on file '%s'",
+                    name)
+              .c_str());
   WAITKEY();
   return 0;
 }
 
 void SAVE(int16_t confirm) {
+  if (READONLY) {
+    WAITMESSAGE(READONLYMESSAGE);
+    return;
+  }
   if (confirm && !ASK("Are you sure to save?")) return;
-  for (const SAVEDFILE& file : SAVEDFILES)
-    if (!DISKWRITE(*file.TABLE, SAVEFILENAME(file.MAINFILE).c_str())) return;
-  for (int n = 0; n < MAXTEAMS && n < static_cast<int>(sizeof SAVETABLE); ++n) {
-    if (!SAVETABLE[n]) continue;
-    for (const SAVEDFILE& file : SAVEDFILES) {
-      char name[24];
-      std::snprintf(name, sizeof name, file.SETFORMAT, n);
-      if (!DISKWRITE(*file.TABLE, SAVEFILENAME(name).c_str())) return;
-    }
+  std::vector<Planned> replace;
+  if (!filesToReplace(&replace)) return;
+  const std::string failure = writeAll(replace);
+  if (!failure.empty()) {
+    MESSAGE(failure.c_str());
+    WAITKEY();
+    return;
   }
   MODIFIED = 0;
   MESSAGE("Save completed");

@@ -9,6 +9,7 @@
 
 #include "browser/event.h"
 #include "console/backend.h"
+#include "support/scripted_backend.h"
 #include "console/keys.h"
 #include "console/presented_rows.h"
 #include "console/screen.h"

@@ -57,38 +57,6 @@ TEST_F(FileSystem, ReadsAWholeRegularFileAndRefusesEverythingElse) {
   EXPECT_FALSE(ISREADABLEFILE("missing.db"));
 }
 
-TEST_F(FileSystem, ReplacingWritesTheBytesAndLeavesNothingElseBehind) {
-  write("teams.db", "old contents");
-  const std::string fresh("new\n\r\x00\x1a", 7);
-  ASSERT_EQ(REPLACEFILE("teams.db", reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()),
-            ReplaceOutcome::WRITTEN);
-  EXPECT_EQ(fixture::readText("teams.db"), fresh);
-  ASSERT_EQ(REPLACEFILE("new.db", reinterpret_cast<const uint8_t*>("x"), 1), ReplaceOutcome::WRITTEN);
-  std::vector<std::string> names = FOLDERNAMES();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"new.db", "teams.db"}));  // no temporary file left
-}
-
-TEST_F(FileSystem, AFileThatCannotBeReplacedIsLeftWhole) {
-  fs::create_directory("folder.db");
-  EXPECT_EQ(REPLACEFILE("folder.db", reinterpret_cast<const uint8_t*>("x"), 1), ReplaceOutcome::OPENFAILED);
-  EXPECT_TRUE(fs::is_directory("folder.db"));
-  EXPECT_EQ(REPLACEFILE("missing/teams.db", reinterpret_cast<const uint8_t*>("x"), 1),
-            ReplaceOutcome::OPENFAILED);
-
-  write("teams.db", "kept");
-  fs::permissions("teams.db", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  const bool stillWritable = static_cast<bool>(std::ofstream("teams.db", std::ios::app));
-  if (!stillWritable) {
-    EXPECT_EQ(REPLACEFILE("teams.db", reinterpret_cast<const uint8_t*>("x"), 1), ReplaceOutcome::OPENFAILED);
-    EXPECT_EQ(fixture::readText("teams.db"), "kept");
-  }
-  fs::permissions("teams.db", fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(FOLDERNAMES().size(), 2u);  // no temporary file left
-  if (stillWritable) GTEST_SKIP() << "this user may write read-only files";
-}
-
 TEST_F(FileSystem, NamesAreFoundInAnyCase) {
   write("KEY.DB", "k");
   write("Teams.db", "t");

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <utility>
 
-#include "browser/event.h"
 #include "console/console.h"
 #include "db/file_system.h"
 #include "db/output_guard.h"
@@ -141,7 +140,6 @@ int runExport(const std::vector<std::string>& args) {
   if (o.all) FLAG |= FLAGALL;
   SELECTCOLUMNTABLES();
   SCREENLINES = 21;
-  SCREENYORIGIN = 3;
   MAKEPLAYERLIST(0);
 
   std::string bytes;

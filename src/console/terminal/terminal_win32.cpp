@@ -18,7 +18,7 @@
 #include "console/palette.h"
 #include "console/presented_rows.h"
 #include "console/screen.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 
 namespace console {
 

@@ -1,0 +1,17 @@
+#pragma once
+// Holds the signals that end the program (SIGTERM, SIGHUP, SIGINT, SIGQUIT) while an object
+// lives: one that arrives meanwhile is delivered, and acted on as usual, when it ends. A save
+// runs under one, so that closing the terminal or a kill never stops it half-way. On Windows
+// the same holds for Ctrl+C and Ctrl+Break (signal_hold_win32.cpp). Holds nest; the
+// outermost one releases.
+namespace console {
+
+class SignalHold {
+ public:
+  SignalHold();
+  ~SignalHold();
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+};
+
+}  // namespace console

@@ -1,0 +1,4 @@
+#pragma once
+// The schedule browser: one date at a time beside a month calendar.
+void SCHEDULE();
+void PUTSCHEDULE();
