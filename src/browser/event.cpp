@@ -5,6 +5,7 @@
 #include "browser/editor.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
+#include "browser/page_cursor.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "db/saving.h"
@@ -37,6 +38,7 @@ bool playerListShown() { return SORTCNT < KINDTEAMS; }
 
 // P: the shown kind keeps its page, sort column and column cursor for the next visit.
 void nextListKind() {
+  LEAVEPAGE();
   LISTKIND& shown = SORTTABLE[SORTCNT];
   shown.SAVEDPAGE = COLUMNCNT;
   shown.SAVEDSORTTYPE = SORTTYPE;
@@ -46,6 +48,14 @@ void nextListKind() {
   COLUMNCNT = next.SAVEDPAGE;
   SORTTYPE = next.SAVEDSORTTYPE;
   PLAYERCURSORX = next.SAVEDCURSORX;
+  ENTERPAGE();
+}
+
+void nextPage() {
+  LEAVEPAGE();
+  COLUMNCNT = static_cast<int16_t>((COLUMNCNT + 1) % SORTTABLE[SORTCNT].PAGECOUNT);
+  ENTERPAGE();
+  SHOWFULLLIST();
 }
 
 void stepTeam(int step) {
@@ -168,10 +178,7 @@ bool characterKey(int key) {
     case 'I': case 'i': toggleChanges(); break;
     case 'L': case 'l': openLineEditor(); break;
     case 'M': case 'm': toggleScreenHeight(); break;
-    case 'O': case 'o':
-      COLUMNCNT = static_cast<int16_t>((COLUMNCNT + 1) % SORTTABLE[SORTCNT].PAGECOUNT);
-      SHOWFULLLIST();
-      break;
+    case 'O': case 'o': nextPage(); break;
     case 'P': case 'p':
       nextListKind();
       rebuild();
@@ -210,6 +217,7 @@ void EVENT() {
   SCREENLINES = 21;
   SCREENYORIGIN = 3;
   PLAYERCURSORX = 1;
+  RESETPAGECURSORS();
   rebuild();
   SHOWFULLLIST();
 
