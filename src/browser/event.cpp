@@ -3,6 +3,7 @@
 
 #include "browser/cursor.h"
 #include "browser/editor.h"
+#include "browser/list_help.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
 #include "browser/page_cursor.h"
@@ -134,6 +135,7 @@ void extendedKey(int scan) {
     case k::END: CURSOREND(); break;
     case k::DOWN: redraw = CURSORDOWN(); break;
     case k::PGDN: PAGEDOWN(); break;
+    case k::F1: LISTHELP(); redraw = false; break;
     default: redraw = false;
   }
   if (redraw) SHOWFULLLIST();
@@ -198,6 +200,7 @@ bool characterKey(int key) {
       SHOWFULLLIST();
       break;
     case 'W': case 'w': WRITELIST(); break;
+    case '?': LISTHELP(); break;
     case 'X':
       SAVE(1);
       SHOWFULLLIST();

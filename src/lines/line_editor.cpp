@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/help.h"
 #include "console/keys.h"
 #include "db/player_layout.h"
 #include "db/saving.h"
@@ -273,6 +274,22 @@ void LINETEAMS(int16_t lineCursor) {
   }
 }
 
+void LINEEDITORHELP() {
+  SHOWHELP("Keys of the line editor",
+           {LEDITMODE == 0 ? "Now: the player cursor (Enter scratches)"
+                           : "Now: the line cursor (Enter places the player)"},
+           {{"arrows", "move the active cursor"},
+            {"Space", "player cursor or line cursor"},
+            {"Enter", "player cursor: scratch or unscratch the player"},
+            {"", "line cursor: put the player on the position, or off"},
+            {"+, -", "next, previous team"},
+            {"C, c", "check this team's lines"},
+            {"z, Z", "undo, redo a change made here"},
+            {"X", "save"},
+            {"Esc", "back to the list"},
+            {"F1, ?", "this help"}});
+}
+
 void LINEEDITOR() {
   LINEGRID grid;
   CLEARSCREEN(0);
@@ -283,7 +300,15 @@ void LINEEDITOR() {
   for (;;) {
     const int key = GETKEY();
     switch (key) {
-      case console::keys::EXTENDED: arrowKey(GETKEY(), grid, &lineCursor); break;
+      case console::keys::EXTENDED: {
+        const int scanCode = GETKEY();
+        if (ISHELPKEY(key, scanCode, false))
+          LINEEDITORHELP();
+        else
+          arrowKey(scanCode, grid, &lineCursor);
+        break;
+      }
+      case '?': LINEEDITORHELP(); break;
       case ' ': LEDITMODE = static_cast<int16_t>(1 - LEDITMODE); break;
       case console::keys::ENTER: enterKey(grid, lineCursor); break;
       case '+': stepTeam(1, &grid); break;

@@ -8,3 +8,4 @@ extern int16_t DAY;
 void SCHEDULE();
 const uint8_t* FINDSCHEDULE();
 void PUTSCHEDULE();
+void SCHEDULEHELP();  // F1 and ? on the schedule
