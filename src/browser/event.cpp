@@ -3,6 +3,7 @@
 
 #include "browser/cursor.h"
 #include "browser/editor.h"
+#include "browser/find.h"
 #include "browser/list_help.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
@@ -136,6 +137,7 @@ void extendedKey(int scan) {
     case k::DOWN: redraw = CURSORDOWN(); break;
     case k::PGDN: PAGEDOWN(); break;
     case k::F1: LISTHELP(); redraw = false; break;
+    case k::F3: FINDAGAIN(); redraw = false; break;
     default: redraw = false;
   }
   if (redraw) SHOWFULLLIST();
@@ -201,6 +203,7 @@ bool characterKey(int key) {
       break;
     case 'W': case 'w': WRITELIST(); break;
     case '?': LISTHELP(); break;
+    case 'F': case 'f': FINDPROMPT(); break;
     case 'X':
       SAVE(1);
       SHOWFULLLIST();
@@ -221,6 +224,7 @@ void EVENT() {
   SCREENYORIGIN = 3;
   PLAYERCURSORX = 1;
   RESETPAGECURSORS();
+  RESETFIND();
   rebuild();
   SHOWFULLLIST();
 
@@ -228,6 +232,7 @@ void EVENT() {
     CURSORLINEON();
     int key = GETKEY();
     CURSORLINEOFF();
+    if (TAKEFINDNOTICE()) SHOWFULLLIST();  // "Not found" gives the title row back
     if (key == console::keys::EXTENDED) {
       extendedKey(GETKEY());
     } else if (!characterKey(key)) {

@@ -37,7 +37,8 @@ int readFieldKey(int column) {
 
 }  // namespace
 
-int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escaped) {
+int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escaped,
+                  bool cp437Letters) {
   if (escaped) *escaped = false;
   const size_t limit = maximum < 0 ? 0 : std::min<size_t>(static_cast<size_t>(maximum), MAXTEXT);
   std::string text(value, strnlen(value, MAXTEXT));
@@ -62,7 +63,7 @@ int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escape
       memcpy(value, text.c_str(), text.size() + 1);
       return changed;
     }
-    if (key >= 32 && key <= 126) {
+    if ((key >= 32 && key <= 126) || (cp437Letters && key >= 128 && key <= 255)) {
       if (text.size() < limit) text.push_back(static_cast<char>(key));
     } else if (key == 8 && !text.empty()) {
       text.pop_back();
