@@ -8,6 +8,7 @@
 #include "browser/list_output.h"
 #include "browser/list_view.h"
 #include "browser/page_cursor.h"
+#include "browser/status_line.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "db/saving.h"
@@ -230,7 +231,9 @@ void EVENT() {
 
   for (;;) {
     CURSORLINEON();
+    SHOWSTATUSLINE(MARKEDPLAYER);
     int key = GETKEY();
+    CLEARSTATUSNOTE();
     CURSORLINEOFF();
     if (TAKEFINDNOTICE()) SHOWFULLLIST();  // "Not found" gives the title row back
     if (key == console::keys::EXTENDED) {

@@ -2,6 +2,7 @@
 // A key script that also keeps the screen as it stood at every key read, so a test can
 // compare what the user saw before and after a command.
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,14 @@ class SnapshotScript : public console::Backend {
   ~SnapshotScript() override { console::setBackend(nullptr); }
   SnapshotScript& keys(std::string_view bytes) {
     for (unsigned char b : bytes) queue_.push_back(b);
+    return *this;
+  }
+  SnapshotScript& key(int byte) {
+    queue_.push_back(byte);
+    return *this;
+  }
+  SnapshotScript& keys(std::initializer_list<int> bytes) {
+    for (int b : bytes) queue_.push_back(b);
     return *this;
   }
   SnapshotScript& ext(int scanCode) {

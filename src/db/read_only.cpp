@@ -1,0 +1,3 @@
+#include "db/read_only.h"
+
+bool LEAGUEREADONLY() { return false; }
