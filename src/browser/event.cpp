@@ -9,8 +9,10 @@
 #include "browser/list_view.h"
 #include "browser/page_cursor.h"
 #include "browser/status_line.h"
+#include "browser/undo_keys.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "db/history.h"
 #include "db/saving.h"
 #include "db/tables.h"
 #include "lines/line_check.h"
@@ -207,8 +209,11 @@ bool characterKey(int key) {
     case 'F': case 'f': FINDPROMPT(); break;
     case 'X':
       SAVE(1);
+      HISTORYSAVEDONE();
       SHOWFULLLIST();
       break;
+    case 'z': UNDOKEY(); break;
+    case 'Z': REDOKEY(); break;
     default: break;
   }
   return true;
@@ -226,6 +231,7 @@ void EVENT() {
   PLAYERCURSORX = 1;
   RESETPAGECURSORS();
   RESETFIND();
+  HISTORYSTART();
   rebuild();
   SHOWFULLLIST();
 
@@ -236,10 +242,14 @@ void EVENT() {
     CLEARSTATUSNOTE();
     CURSORLINEOFF();
     if (TAKEFINDNOTICE()) SHOWFULLLIST();  // "Not found" gives the title row back
+    // Every change a command makes becomes one step of the undo history.
     if (key == console::keys::EXTENDED) {
       extendedKey(GETKEY());
-    } else if (!characterKey(key)) {
-      return;
+      HISTORYNOTE("change", HISTORYLIST);
+    } else {
+      const std::string change = CHANGENAME(key, MARKEDPLAYER);
+      if (!characterKey(key)) return;
+      HISTORYNOTE(change, HISTORYLIST);
     }
   }
 }
