@@ -45,8 +45,13 @@ void differences(int i, std::vector<uint8_t>& out) {
   const size_t n = std::min(length(i), BASELINE[i].size());
   size_t at = 0;
   while (at < n) {
+    // Most of a table is unchanged: skip it a large block, then a small one, at a time.
+    if (at % 4096 == 0 && std::memcmp(now + at, was + at, std::min<size_t>(4096, n - at)) == 0) {
+      at += 4096;
+      continue;
+    }
     if (std::memcmp(now + at, was + at, std::min<size_t>(64, n - at)) == 0) {
-      at += 64;  // most of a table is unchanged: skip it a block at a time
+      at += 64;
       continue;
     }
     while (at < n && now[at] == was[at]) ++at;
@@ -136,8 +141,14 @@ bool HISTORYNOTE(const std::string& what, int16_t place) {
     STEPS.pop_back();
   }
   if (SAVEDSTEP > static_cast<long>(POSITION)) SAVEDSTEP = -1;
-  // The baseline follows the tables.
-  for (int i = 0; i < TABLES; ++i) std::memcpy(BASELINE[i].data(), table(i), length(i));
+  // The baseline follows the tables, range by range.
+  const std::vector<uint8_t>& r = step.RANGES;
+  for (size_t at = 0; at + 5 <= r.size();) {
+    const int i = r[at];
+    const size_t offset = r[at + 1] | (r[at + 2] << 8), count = r[at + 3] | (r[at + 4] << 8);
+    std::memcpy(BASELINE[i].data() + offset, table(i) + offset, count);
+    at += 5 + count;
+  }
   BYTES += step.RANGES.size();
   STEPS.push_back(std::move(step));
   ++POSITION;
