@@ -6,10 +6,12 @@
 #include "browser/event.h"
 #include "console/terminal.h"
 #include "db/game_folder.h"
+#include "db/standard_streams.h"
 #include "db/startup.h"
 #include "stats/lists.h"
 
 int main(int argc, char** argv) {
+  KEEPSTANDARDSTREAMS();
   const COMMANDLINE line = PARSECOMMANDLINE(argc, argv);
   if (line.EXITSTATUS >= 0) return line.EXITSTATUS;
   std::string error;

@@ -71,7 +71,7 @@ bool ENTRYMATCHES(const LISTENTRY& entry, const char* text) {
 void FINDPROMPT() {
   char text[FINDMAXIMUM + 1] = "";  // a new text; F3 repeats the last one
   bool escaped = false;
-  GETSTRING("Find", text, FINDMAXIMUM, &escaped, true);
+  GETSTRING("Find", text, FINDMAXIMUM, &escaped);
   if (escaped || !*text) {
     SHOWFULLLIST();
     return;

@@ -12,8 +12,14 @@ namespace console {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Presents the screen, then waits for and returns one key byte (0..255).
+  // Presents the screen, then waits for and returns one key byte (0..255). A paste is
+  // not typing: here it is dropped whole.
   virtual int readByte(const Screen& screen) = 0;
+  // The same for a field being typed into, where a paste arrives as its printable bytes,
+  // one per read.
+  virtual int readFieldByte(const Screen& screen) { return readByte(screen); }
+  // Presents the screen now, without waiting (a message shown before slow work).
+  virtual void show(const Screen& /*screen*/) {}
   // The text mode changed (25 or 50 rows).
   virtual void modeChanged(int /*rows*/) {}
   // The program is ending: give the terminal back (idempotent).
@@ -36,12 +42,18 @@ class ScriptedBackend : public Backend {
   ScriptedBackend& keys(std::string_view bytes);  // ordinary keys, one byte each
   ScriptedBackend& key(int byte);
   ScriptedBackend& ext(int scanCode);             // an extended key: 0 then the scan code
+  ScriptedBackend& paste(std::string_view bytes);  // a bracketed paste of these bytes (cp437)
   size_t pending() const { return queue_.size(); }
   size_t reads() const { return reads_; }
   int readByte(const Screen& screen) override;
+  int readFieldByte(const Screen& screen) override;
 
  private:
-  std::deque<int> queue_;
+  struct Entry {
+    int byte;
+    bool pasted;
+  };
+  std::deque<Entry> queue_;
   size_t reads_ = 0;
 };
 

@@ -59,11 +59,13 @@ void CENTER(const char* text) {
   console::screen().write(pad);
 }
 
+// Shown at once: a message often announces work that takes a while (a save, printing).
 void MESSAGE(const char* text) {
   SETPOSITION(1, 1);
   CENTER(text);
   SETPOSITION(1, 2);
   CPUTS(SPACE);
+  SHOWSCREEN();
 }
 
 // One key for a wait or a question: an extended key is read whole, so its scan code never
@@ -111,6 +113,10 @@ void PPRINT(const char* text) {
 }
 
 int GETKEY() { return console::backend().readByte(console::screen()); }
+
+int GETFIELDKEY() { return console::backend().readFieldByte(console::screen()); }
+
+void SHOWSCREEN() { console::backend().show(console::screen()); }
 
 void ENDSCREEN() { console::backend().shutdown(); }
 

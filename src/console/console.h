@@ -25,6 +25,10 @@ void PPRINT(const char* text);
 
 // One key byte, waiting (extended keys arrive as 0, then the scan code).
 int GETKEY();
+// The same for a field being typed into: a paste arrives there as its printable bytes.
+int GETFIELDKEY();
+// Puts the screen on the terminal now, for a message shown before slow work.
+void SHOWSCREEN();
 // Gives the terminal back before the program prints its last words and ends.
 void ENDSCREEN();
 // Formatted output at the cursor in the current colour (clipped at column 80).

@@ -27,7 +27,7 @@ int readFieldKey(int column) {
   for (;;) {
     SETPOSITION(static_cast<int16_t>(column), PROMPTROW);
     CURSORON();
-    int key = GETKEY();
+    int key = GETFIELDKEY();
     CURSOROFF();
     if (key != 0) return key;
     if (!ISHELPKEY(key, GETKEY(), false)) return -1;  // "?" is text here: only F1 helps
@@ -37,8 +37,7 @@ int readFieldKey(int column) {
 
 }  // namespace
 
-int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escaped,
-                  bool cp437Letters) {
+int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escaped) {
   if (escaped) *escaped = false;
   const size_t limit = maximum < 0 ? 0 : std::min<size_t>(static_cast<size_t>(maximum), MAXTEXT);
   std::string text(value, strnlen(value, MAXTEXT));
@@ -63,7 +62,8 @@ int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escape
       memcpy(value, text.c_str(), text.size() + 1);
       return changed;
     }
-    if ((key >= 32 && key <= 126) || (cp437Letters && key >= 128 && key <= 255)) {
+    // Printable ASCII and the letters and signs of code page 437 above it.
+    if ((key >= 32 && key <= 126) || key >= 128) {
       if (text.size() < limit) text.push_back(static_cast<char>(key));
     } else if (key == 8 && !text.empty()) {
       text.pop_back();

@@ -4,9 +4,7 @@
 
 // Returns 1 when Enter ended the input and the text differs from the value given.
 // When escaped is given it is set to whether Esc ended the input.
-// With cp437Letters the code page 437 bytes 128 to 255 (accented letters) are typed too.
-int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escaped = nullptr,
-                  bool cp437Letters = false);
+int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escaped = nullptr);
 
 // Returns the entered number held within min..max; on Esc the value given, held within
 // the limits. When escaped is given it is set to whether Esc ended the input.

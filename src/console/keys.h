@@ -22,5 +22,7 @@ constexpr int DOWN = 80;
 constexpr int PGDN = 81;
 constexpr int INS = 82;
 constexpr int DEL = 83;
+constexpr int F11 = 133;  // F11 and F12 came later than the others: their codes stand apart
+constexpr int F12 = 134;
 
 }  // namespace console::keys

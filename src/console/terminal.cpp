@@ -4,6 +4,8 @@
 #include "console/terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,10 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "console/backend.h"
 #include "console/cp437.h"
+#include "console/key_reader.h"
 #include "console/keys.h"
 #include "console/palette.h"
 #include "console/screen.h"
@@ -39,7 +43,14 @@ ColourMode colourMode = ColourMode::MONOCHROME;
 short pairs[16][16];  // curses colour pair of (foreground, background); 0: not made yet
 int nextPair = 1;
 
-int pendingByte = -1;  // second byte of an extended key
+int pendingByte = -1;      // second byte of an extended key
+std::string pendingPaste;  // pasted bytes not yet read by the field they were pasted into
+volatile sig_atomic_t sizeChanged = 0;  // set by SIGWINCH; handled at the next key read
+struct sigaction previousWinch;
+
+// Bracketed paste: the terminal marks a paste, so that it is never taken for typing.
+constexpr const char* PASTEON = "\033[?2004h";
+constexpr const char* PASTEOFF = "\033[?2004l";
 int viewTop = 0;       // first model row shown when the terminal has fewer lines
 int cursorState = -1;  // what curs_set was last told
 bool repaint = true;   // present even if the model did not change
@@ -119,10 +130,10 @@ const char* capability(const char* name) {
   return value && value != reinterpret_cast<const char*>(-1) ? value : "";
 }
 
-// What endwin sends: plain attributes, the normal cursor, keypad off, the cursor to the
-// bottom line, the shell's screen back.
+// What endwin sends, and bracketed paste off: plain attributes, the normal cursor, keypad
+// off, the cursor to the bottom line, the shell's screen back.
 void buildResetString() {
-  std::string s;
+  std::string s = PASTEOFF;
   s += capability("sgr0");
   s += capability("cnorm");
   s += capability("rmkx");
@@ -144,26 +155,15 @@ void buildResetString() {
   exit(1);
 }
 
-// Sequences that terminals (and tmux or screen) send for these keys although the terminfo
-// entry of TERM names another; unknown, they would arrive as Esc and stray letters.
-void defineKeyVariants() {
-  static const struct {
-    const char* sequence;
-    int key;
-  } variants[] = {
-      {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},
-      {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[F", KEY_END},    {"\033OF", KEY_END},
-      {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-      {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
-      {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-      {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
-      {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
-      {"\033[15~", KEY_F(5)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},
-      {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},  {"\033[17~", KEY_F(6)}, {"\033[18~", KEY_F(7)},
-      {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},
-  };
-  for (const auto& v : variants)
-    if (key_defined(v.sequence) == 0) define_key(v.sequence, v.key);
+void onWindowChange(int) { sizeChanged = 1; }
+
+// A terminal that cannot place the cursor or clear the screen would show nothing of the
+// program while its keys still act: it is refused before anything is drawn.
+bool canAddressScreen() { return *capability("cup") && *capability("clear"); }
+
+void writeControl(const char* s) {
+  putp(s);
+  fflush(stdout);
 }
 
 void start() {
@@ -178,6 +178,14 @@ void start() {
     failStart(std::string("Couldn't use the terminal type '") + (term ? term : "") + "'");
   }
   set_term(session);
+  if (!canAddressScreen()) {
+    endwin();
+    delscreen(session);
+    session = nullptr;
+    const char* term = getenv("TERM");
+    failStart(std::string("Couldn't use the terminal type '") + (term ? term : "") +
+              "': it can't move the cursor or clear the screen");
+  }
   buildResetString();
   state = State::ACTIVE;
   cursesActive = 1;
@@ -185,9 +193,17 @@ void start() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  defineKeyVariants();
-  set_escdelay(25);
+  // Keys are read and parsed here, not by curses (see key_reader.h); every refresh is
+  // finished even while keys are waiting.
+  keypad(stdscr, FALSE);
+  typeahead(-1);
+  {
+    struct sigaction action {};
+    action.sa_handler = onWindowChange;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGWINCH, &action, &previousWinch);
+  }
+  writeControl(PASTEON);
   curs_set(0);
   cursorState = 0;
 
@@ -207,6 +223,8 @@ void takeTerminal() {
   } else if (state == State::ENDED || state == State::SUSPENDED) {
     // The next refresh goes back into program mode; the whole screen is sent again.
     reset_prog_mode();
+    writeControl(PASTEON);
+    sizeChanged = 1;  // the window may have changed while the shell had it
     clearok(curscr, TRUE);
     state = State::ACTIVE;
     cursesActive = 1;
@@ -300,6 +318,7 @@ void suspend() {
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
   sigaction(SIGTSTP, &byDefault, &current);
+  writeControl(PASTEOFF);
   endwin();
   cursesActive = 0;
   state = State::SUSPENDED;
@@ -308,81 +327,76 @@ void suspend() {
   takeTerminal();
 }
 
-// The PC scan code of a curses function key, or 0 for keys the program does not know.
-int scanCode(wint_t key) {
-  switch (key) {
-    case KEY_UP: return keys::UP;
-    case KEY_DOWN: return keys::DOWN;
-    case KEY_LEFT: return keys::LEFT;
-    case KEY_RIGHT: return keys::RIGHT;
-    case KEY_HOME: case KEY_A1: case KEY_FIND: return keys::HOME;
-    case KEY_END: case KEY_C1: case KEY_SELECT: return keys::END;
-    case KEY_PPAGE: case KEY_A3: return keys::PGUP;
-    case KEY_NPAGE: case KEY_C3: return keys::PGDN;
-    case KEY_IC: return keys::INS;
-    case KEY_DC: return keys::DEL;
-    default: break;
-  }
-  if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10)))
-    return keys::F1 + static_cast<int>(key - KEY_F(1));
-  return 0;
+[[noreturn]] void terminalClosed() {
+  restoreTerminal();
+  fprintf(stderr, "The terminal was closed\n");
+  exit(1);
 }
 
-// The key byte of a typed character, or -1 when it is none.
-int keyByte(wint_t c) {
-  if (c == '\r' || c == '\n') return keys::ENTER;
-  if (c == 127 || c == 8) return keys::BACKSPACE;
-  if (c == 0) return -1;  // a lone 0 would read as the start of an extended key
-  if (c < 128) return static_cast<int>(c);
-  return cp437Byte(static_cast<char32_t>(c));
+// Takes the new size of the window after SIGWINCH.
+void takeNewSize() {
+  sizeChanged = 0;
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  buildResetString();
+  repaint = true;
 }
+
+// The terminal's bytes, read from standard input in raw mode.
+class TerminalBytes : public ByteSource {
+ public:
+  int next(int timeoutMs) override {
+    if (start_ < end_) return buffer_[start_++];
+    for (;;) {
+      if (sizeChanged) {
+        takeNewSize();
+        // Only a wait between keys is interrupted: within a key its rest is still awaited.
+        if (timeoutMs < 0) return RESIZED;
+      }
+      struct pollfd input {STDIN_FILENO, POLLIN, 0};
+      int ready = poll(&input, 1, timeoutMs);
+      if (ready < 0) {
+        if (errno == EINTR) continue;  // a signal (a resize): the wait is started again
+        terminalClosed();
+      }
+      if (ready == 0) return NO_BYTE;
+      ssize_t n = read(STDIN_FILENO, buffer_, sizeof buffer_);
+      if (n > 0) {
+        start_ = 1;
+        end_ = static_cast<size_t>(n);
+        return buffer_[0];
+      }
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      terminalClosed();  // end of input: there is no one left to ask
+    }
+  }
+
+ private:
+  unsigned char buffer_[512];
+  size_t start_ = 0, end_ = 0;
+};
+
+TerminalBytes terminalBytes;
 
 class TerminalBackend : public Backend {
  public:
   int readByte(const Screen& screen) override {
-    if (pendingByte >= 0) {
-      int b = pendingByte;
-      pendingByte = -1;
+    pendingPaste.clear();  // a paste is typing only for the field it was pasted into
+    return readKeyByte(screen, false);
+  }
+
+  int readFieldByte(const Screen& screen) override {
+    if (!pendingPaste.empty()) {
+      int b = static_cast<unsigned char>(pendingPaste.front());
+      pendingPaste.erase(0, 1);
       return b;
     }
-    takeTerminal();
-    int failures = 0;
-    for (;;) {
-      present(screen);
-      wint_t key = 0;
-      errno = 0;
-      int kind = get_wch(&key);
-      if (kind == ERR) {
-        if (errno == EINTR) continue;
-        // The terminal is gone (end of input): there is no one left to ask.
-        if (++failures >= 100) {
-          restoreTerminal();
-          fprintf(stderr, "The terminal was closed\n");
-          exit(1);
-        }
-        continue;
-      }
-      failures = 0;
-      if (kind == KEY_CODE_YES) {
-        if (key == KEY_RESIZE) {
-          buildResetString();
-          repaint = true;
-          continue;
-        }
-        if (key == KEY_ENTER) return keys::ENTER;
-        if (key == KEY_BACKSPACE) return keys::BACKSPACE;
-        int scan = scanCode(key);
-        if (scan == 0) continue;
-        pendingByte = scan;
-        return keys::EXTENDED;
-      }
-      if (key == 26) {
-        suspend();
-        continue;
-      }
-      int b = keyByte(key);
-      if (b >= 0) return b;
-    }
+    return readKeyByte(screen, true);
+  }
+
+  void show(const Screen& screen) override {
+    if (state == State::ACTIVE) present(screen);
   }
 
   void modeChanged(int /*rows*/) override {
@@ -391,6 +405,41 @@ class TerminalBackend : public Backend {
   }
 
   void shutdown() override { restoreTerminal(); }
+
+ private:
+  int readKeyByte(const Screen& screen, bool field) {
+    if (pendingByte >= 0) {
+      int b = pendingByte;
+      pendingByte = -1;
+      return b;
+    }
+    takeTerminal();
+    if (!reader_) reader_.emplace(utf8);
+    for (;;) {
+      present(screen);
+      Key key = reader_->read(terminalBytes);
+      switch (key.kind) {
+        case Key::Kind::BYTE:
+          if (key.code == 26) {
+            suspend();
+            continue;
+          }
+          return key.code;
+        case Key::Kind::EXTENDED:
+          pendingByte = key.code;
+          return keys::EXTENDED;
+        case Key::Kind::PASTE:
+          if (!field || key.text.empty()) continue;
+          pendingPaste = key.text.substr(1);
+          return static_cast<unsigned char>(key.text[0]);
+        case Key::Kind::RESIZE:
+        case Key::Kind::IGNORED:
+          continue;
+      }
+    }
+  }
+
+  std::optional<KeyReader> reader_;
 };
 
 TerminalBackend terminalBackend;
@@ -399,7 +448,9 @@ TerminalBackend terminalBackend;
 
 void restoreTerminal() {
   pendingByte = -1;
+  pendingPaste.clear();
   if (state != State::ACTIVE) return;
+  writeControl(PASTEOFF);
   endwin();
   cursesActive = 0;
   state = State::ENDED;
@@ -419,6 +470,7 @@ TerminalSession::~TerminalSession() {
   restoreTerminal();
   setBackend(nullptr);
   if (session) {
+    sigaction(SIGWINCH, &previousWinch, nullptr);
     delscreen(session);
     session = nullptr;
     state = State::IDLE;

@@ -45,9 +45,15 @@ TEST_F(FieldInput, GetstringKeys) {
       {"at the maximum", "abc", 3, [](auto& s) { s.keys("d").key(ENTER); }, 0, "abc"},
       {"backspace on empty", "", 5, [](auto& s) { s.key(BS).key(BS).keys("a").key(ENTER); }, 1, "a"},
       {"delete everything", "ab", 5, [](auto& s) { s.key(BS).key(BS).key(BS).key(ENTER); }, 1, ""},
-      {"control keys and bytes 127-255", "a", 15,
-       [](auto& s) { s.key(1).key(9).key(10).key(26).key(127).key(128).key(200).key(255).key(ENTER); },
-       0, "a"},
+      {"control keys ignored", "a", 15,
+       [](auto& s) { s.key(1).key(9).key(10).key(26).key(127).key(ENTER); }, 0, "a"},
+      // Letters beyond ASCII arrive as their code page 437 byte (é 0x82, ö 0x94, ß 0xE1).
+      {"code page 437 letters kept", "a", 15,
+       [](auto& s) { s.key(0x82).key(0x94).key(0xE1).key(ENTER); }, 1, "a\x82\x94\xE1"},
+      // A paste types its printable bytes only: its line breaks and Esc never end the field.
+      {"paste typed without its controls", "", 15,
+       [](auto& s) { s.paste("list.txt\r\nX\x1by\t").key(ENTER); }, 1, "list.txtXy"},
+      {"paste cut at the maximum", "ab", 5, [](auto& s) { s.paste("cdefgh").key(ENTER); }, 1, "abcde"},
       {"blank and tilde accepted", "", 15, [](auto& s) { s.keys(" ~").key(ENTER); }, 1, " ~"},
       {"longer than the maximum", "abcdef", 3,
        [](auto& s) { s.keys("x").key(BS).key(BS).key(BS).keys("y").key(BS).keys("z").key(ENTER); },
@@ -136,6 +142,8 @@ TEST_F(FieldInput, GetlongKeys) {
       {"backspace toward zero", -123, -1000, 0, [](auto& s) { s.key(BS).key(ENTER); }, -12, false, "-12"},
       {"backspace of -5", -5, -10, 10, [](auto& s) { s.key(BS).key(ENTER); }, 0, false, "0"},
       {"Esc restores the value", 30, 0, 99, [](auto& s) { s.keys("12").key(ESC); }, 30, true, "3012"},
+      {"paste gives its digits and sign", 0, -9999, 9999,
+       [](auto& s) { s.paste("1\n2x3\r").paste("-").key(ENTER); }, -123, false, "-123"},
       {"letters and controls ignored", 12, 0, 999,
        [](auto& s) { s.keys("ab. ").key(9).key(200).key(ENTER); }, 12, false, "12"},
       // Extended keys are read whole: scan codes equal to a digit, +, -, Backspace,
@@ -203,6 +211,20 @@ TEST_F(FieldInput, GetlongWithoutEscapedArgument) {
   console::ScopedScript script;
   script->key(ESC);
   EXPECT_EQ(GETLONG("Assists", 5, 0, 3), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Outside a field a paste is no typing: a wait or a question never takes a key from it.
+TEST_F(FieldInput, PasteOutsideAFieldIsDroppedWhole) {
+  console::ScopedScript script;
+  script->paste("y\r\x1bq").keys("n");
+  EXPECT_EQ(ASK("Do you want to save changes?"), 0);
+  EXPECT_EQ(script->pending(), 0u);
+  script->paste("abc").key(ESC);
+  EXPECT_EQ(WAITMESSAGE("Done"), 1);
 }
 
 }  // namespace

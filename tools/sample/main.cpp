@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "db/standard_streams.h"
 #include "db/tables.h"
 #include "sample/league.h"
 
@@ -55,6 +56,7 @@ bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 }  // namespace
 
 int main(int argc, char** argv) {
+  KEEPSTANDARDSTREAMS();
   sample::Options options;
   const char* folder = nullptr;
   bool teamsGiven = false;
