@@ -70,3 +70,14 @@ TEST(CommandLine, TableOfArgumentsStatusesAndMessages) {
     else EXPECT_EQ(run.err, "");
   }
 }
+
+TEST(CommandLine, SampleGeneratorHelp) {
+  fixture::TempDir tmp;
+  const std::string out = (tmp.path() / "out").string();
+  const int raw = std::system((std::string(RINKTOOL_SAMPLE) + " --help >'" + out + "' 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  const std::string text = fixture::readText(out);
+  EXPECT_EQ(text.rfind("Usage: rinktool-sample DIR", 0), 0u) << text;
+  EXPECT_NE(text.find("--largest"), std::string::npos);
+}
