@@ -73,7 +73,9 @@ sets each team's lines and scratches and checks them against the game's rules;
 trades players; writes any list as plain text; and saves back to the game's
 files and to every numbered save set the game has made.
 
-rinktool-sample writes a complete sample league to try it on.")
+rinktool-sample writes a complete sample league to try it on; rinktool-export
+writes any list as text, CSV or JSON, rinktool-import brings an edited CSV or
+JSON list back, and rinktool-diff lists what differs between two leagues.")
 
 # The program needs the C++ runtime and ncurses and nothing else. dpkg-shlibdeps works the
 # packages and their versions out from the binaries; without it they are named here.

@@ -26,6 +26,7 @@
 namespace {
 
 // Kept for the whole run of the loop.
+bool NOTICESHOWN = false;  // a confirmation on row 1 that stands until the next key
 int32_t MARKEDPLAYER = -1;
 int16_t BULKMINIMUM = 25;
 int16_t BULKMAXIMUM = 100;
@@ -127,6 +128,27 @@ void trade() {
   SHOWFULLLIST();
 }
 
+// Leaving with unsaved changes: y saves and leaves once the save completed (a failed save
+// keeps the changes and stays), n leaves without saving, Esc stays; any other key leaves
+// the question standing.
+bool leaveConfirmed() {
+  if (MODIFIED == 0) return true;
+  MESSAGE("Do you want to save changes?");
+  for (;;) {
+    const int key = GETKEY();
+    if (key == console::keys::EXTENDED) {
+      GETKEY();
+    } else if (key == 'y' || key == 'Y') {
+      SAVE(0);
+      return MODIFIED == 0;
+    } else if (key == 'n' || key == 'N') {
+      return true;
+    } else if (key == console::keys::ESC) {
+      return false;
+    }
+  }
+}
+
 void extendedKey(int scan) {
   namespace k = console::keys;
   bool redraw = true;
@@ -192,7 +214,10 @@ bool characterKey(int key) {
       SHOWFULLLIST();
       break;
     case 'Q': case 'q': case console::keys::ESC:
-      if (MODIFIED != 0 && ASK("Do you want to save changes?")) SAVE(0);
+      if (!leaveConfirmed()) {
+        SHOWFULLLIST();
+        break;
+      }
       CLEARSCREEN(0);
       return false;
     case 'S': case 's': openSchedule(); break;
@@ -204,7 +229,7 @@ bool characterKey(int key) {
       rebuild();
       SHOWFULLLIST();
       break;
-    case 'W': case 'w': WRITELIST(); break;
+    case 'W': case 'w': NOTICESHOWN = WRITELIST(); break;
     case '?': LISTHELP(); break;
     case 'F': case 'f': FINDPROMPT(); break;
     case 'X':
@@ -222,6 +247,7 @@ bool characterKey(int key) {
 }  // namespace
 
 void EVENT() {
+  NOTICESHOWN = false;
   MARKEDPLAYER = -1;
   BULKMINIMUM = 25;
   BULKMAXIMUM = 100;
@@ -240,6 +266,10 @@ void EVENT() {
     SHOWSTATUSLINE(MARKEDPLAYER);
     int key = GETKEY();
     CLEARSTATUSNOTE();
+    if (NOTICESHOWN) {
+      NOTICESHOWN = false;
+      SHOWFULLLIST();
+    }
     CURSORLINEOFF();
     if (TAKEFINDNOTICE()) SHOWFULLLIST();  // "Not found" gives the title row back
     // Every change a command makes becomes one step of the undo history.

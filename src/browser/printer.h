@@ -1,24 +1,18 @@
 #pragma once
 // The printer: list output named "PRN" is piped to lpr (or lp), started without a shell.
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 // True for the printer's name, in any case.
 bool ISPRINTERNAME(const std::string& name);
 
-class PrinterPipe {
- public:
-  // Starts the first print command found; stream() is null when none could be started.
-  PrinterPipe();
-  ~PrinterPipe();
-  PrinterPipe(const PrinterPipe&) = delete;
-  PrinterPipe& operator=(const PrinterPipe&) = delete;
-  FILE* stream() const { return stream_; }
-  // Closes the pipe and waits for the command; true when every byte was written and
-  // the command succeeded.
-  bool finish();
+// How long the print command may take to accept the list and end.
+constexpr int32_t PRINTTIMEOUT = 10000;  // milliseconds
 
- private:
-  FILE* stream_ = nullptr;
-  int pid_ = -1;
-};
+enum class PrintOutcome { PRINTED, NOTSTARTED, FAILED };
+
+// Hands text to the first print command found and waits for it to end, with the keyboard
+// live: a command that has not taken the text and ended within milliseconds, or that the
+// user stops with Esc, is stopped (with everything it started) and the print has FAILED,
+// as it has when the command ends unsuccessfully. NOTSTARTED when no command could be run.
+PrintOutcome PRINTTEXT(const std::string& text, int32_t milliseconds = PRINTTIMEOUT);

@@ -1,16 +1,23 @@
 #include "console/backend.h"
 
+#include "console/key_wait.h"
+
 namespace console {
 
 namespace {
 struct NoKeys : Backend {
   int readByte(const Screen&) override { throw ScriptEnded(); }
+  int readByteWithin(const Screen&, int) override { return -1; }
 };
 NoKeys noKeys;
 Backend* current = &noKeys;
 }  // namespace
 
-void setBackend(Backend* b) { current = b ? b : &noKeys; }
+void setBackend(Backend* b) {
+  current = b ? b : &noKeys;
+  while (takeKeptKey() >= 0) {  // keys typed for another backend
+  }
+}
 Backend& backend() { return *current; }
 
 ScriptedBackend& ScriptedBackend::keys(std::string_view bytes) {
@@ -56,6 +63,11 @@ int ScriptedBackend::readFieldByte(const Screen& screen) {
     return e.byte;
   }
   return readByte(screen);  // a typed key, through the (perhaps recording) ordinary read
+}
+
+// A script holds every key at once: one is there at once, or none will come.
+int ScriptedBackend::readByteWithin(const Screen& screen, int) {
+  return queue_.empty() ? -1 : readByte(screen);
 }
 
 }  // namespace console

@@ -18,6 +18,9 @@ class Backend {
   // The same for a field being typed into, where a paste arrives as its printable bytes,
   // one per read.
   virtual int readFieldByte(const Screen& screen) { return readByte(screen); }
+  // Presents the screen and returns a key byte that arrives within milliseconds, or -1
+  // (a backend without a clock of its own has none to give).
+  virtual int readByteWithin(const Screen& /*screen*/, int /*milliseconds*/) { return -1; }
   // Presents the screen now, without waiting (a message shown before slow work).
   virtual void show(const Screen& /*screen*/) {}
   // The text mode changed (25 or 50 rows).
@@ -47,6 +50,7 @@ class ScriptedBackend : public Backend {
   size_t reads() const { return reads_; }
   int readByte(const Screen& screen) override;
   int readFieldByte(const Screen& screen) override;
+  int readByteWithin(const Screen& screen, int milliseconds) override;
 
  private:
   struct Entry {

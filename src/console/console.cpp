@@ -7,6 +7,7 @@
 
 #include "console/backend.h"
 #include "console/help.h"
+#include "console/key_wait.h"
 #include "console/screen.h"
 
 int16_t SCREENLINES = 21;
@@ -112,9 +113,15 @@ void PPRINT(const char* text) {
   fputc('\n', PRINTTERI);
 }
 
-int GETKEY() { return console::backend().readByte(console::screen()); }
+int GETKEY() {
+  const int kept = console::takeKeptKey();  // typed while the program waited on a command
+  return kept >= 0 ? kept : console::backend().readByte(console::screen());
+}
 
-int GETFIELDKEY() { return console::backend().readFieldByte(console::screen()); }
+int GETFIELDKEY() {
+  const int kept = console::takeKeptKey();
+  return kept >= 0 ? kept : console::backend().readFieldByte(console::screen());
+}
 
 void SHOWSCREEN() { console::backend().show(console::screen()); }
 

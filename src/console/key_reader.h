@@ -51,6 +51,8 @@ class KeyReader {
 
   // Waits for and returns the next whole key.
   Key read(ByteSource& source);
+  // Whether a byte read ahead is held for the next key.
+  bool holdsByte() const { return pushedBack_ != NO_BYTE; }
 
  private:
   int next(ByteSource& source, int timeoutMs);

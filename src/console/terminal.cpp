@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -346,6 +347,14 @@ void takeNewSize() {
 // The terminal's bytes, read from standard input in raw mode.
 class TerminalBytes : public ByteSource {
  public:
+  // Whether a byte is there within timeoutMs (one already read ahead counts).
+  bool arrives(int timeoutMs) {
+    if (start_ < end_) return true;
+    struct pollfd input {STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&input, 1, timeoutMs);
+    return ready > 0;
+  }
+
   int next(int timeoutMs) override {
     if (start_ < end_) return buffer_[start_++];
     for (;;) {
@@ -393,6 +402,36 @@ class TerminalBackend : public Backend {
       return b;
     }
     return readKeyByte(screen, true);
+  }
+
+  // A wait with the keyboard live (printing): one whole key that begins within the time,
+  // or -1. Ignored keys and pastes do not end the wait.
+  int readByteWithin(const Screen& screen, int milliseconds) override {
+    if (pendingByte >= 0) {
+      int b = pendingByte;
+      pendingByte = -1;
+      return b;
+    }
+    takeTerminal();
+    if (!reader_) reader_.emplace(utf8);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+      present(screen);
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return -1;
+      if (sizeChanged) {
+        takeNewSize();
+        continue;
+      }
+      if (!reader_->holdsByte() && !terminalBytes.arrives(static_cast<int>(left.count()))) continue;
+      Key key = reader_->read(terminalBytes);
+      if (key.kind == Key::Kind::BYTE && key.code != 26) return key.code;
+      if (key.kind == Key::Kind::EXTENDED) {
+        pendingByte = key.code;
+        return keys::EXTENDED;
+      }
+    }
   }
 
   void show(const Screen& screen) override {

@@ -1,7 +1,12 @@
 // The main loop driven through the scripted console: keys in, list state and cells out.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,24 +211,38 @@ TEST(MainLoop, ChangesOnARatingsPageIsClearedByTheNextRebuild) {
   }
 }
 
-TEST(MainLoop, QuitsAtOnceWithoutChangesAndAsksWithChanges) {
-  bigTeam(3).install();
-  {
+TEST(MainLoop, QuittingWithChangesEndsOnlyOnAnExplicitNo) {
+  struct Case {
+    const char* name;
+    bool modified;
+    std::string keys;  // an extended key as 0 and its scan code
+    bool ended, asking;
+  } cases[] = {
+      {"no changes: q quits at once", false, "q", true, false},
+      {"no changes: Esc quits at once", false, "\x1b", true, false},
+      {"the question waits", true, "q", false, true},
+      {"n quits without saving", true, "qn", true, false},
+      {"N quits too", true, "\x1bN", true, false},
+      {"Esc goes back to the list", true, "q\x1b", false, false},
+      {"two Esc go back to the list", true, "\x1b\x1b", false, false},
+      {"then n quits", true, "\x1b\x1b\x1bn", true, false},
+      {"other keys leave the question standing", true, std::string("qx\r ") + '\0' + char(k::DOWN), false, true},
+      {"and n still answers it", true, "qxzn", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bigTeam(3).install();
+    MODIFIED = c.modified ? 1 : 0;
     ScopedScript script;
-    script->keys("q");
-    EXPECT_TRUE(runLoop(script));
+    script->keys(c.keys);
+    EXPECT_EQ(runLoop(script), c.ended);
+    EXPECT_EQ(MODIFIED, c.modified ? 1 : 0);  // nothing was saved
+    if (c.ended) continue;
+    EXPECT_EQ(row(1).find("Do you want to save changes?") != std::string::npos, c.asking) << row(1);
+    if (!c.asking) {
+      EXPECT_EQ(row(1).rfind("3 players Statistics Aces", 0), 0u) << row(1);
+    }
   }
-  MODIFIED = 1;
-  {
-    ScopedScript script;
-    script->key(k::ESC);
-    EXPECT_FALSE(runLoop(script));  // waits for the answer
-    EXPECT_NE(row(1).find("Do you want to save changes?"), std::string::npos);
-  }
-  ScopedScript script;
-  script->key(k::ESC).keys("n");
-  EXPECT_TRUE(runLoop(script));
-  EXPECT_EQ(MODIFIED, 1);  // nothing saved
 }
 
 TEST(MainLoop, SmallerScreenKeepsTheCursorOnItsEntry) {
@@ -282,7 +301,20 @@ class ListOutput : public ::testing::Test {
     for (int i = 0; i < 3; ++i) script->key(k::BACKSPACE);
     script->keys(name).key(k::ENTER);
   }
+  // A stand-in print command on PATH: a shell script with this body.
+  void standInLpr(const std::string& body) {
+    const auto bin = dir_->path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "lpr") << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(bin / "lpr", std::filesystem::perms::owner_all);
+    oldPath_ = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);
+  }
+  void TearDown() override {
+    if (!oldPath_.empty()) setenv("PATH", oldPath_.c_str(), 1);
+  }
   std::unique_ptr<fixture::TempDir> dir_;
+  std::string oldPath_;
 };
 
 TEST_F(ListOutput, WritesTheHeaderAndEveryEntryAndKeepsTheScreen) {
@@ -350,4 +382,93 @@ TEST_F(ListOutput, PrnWithoutAPrintCommandIsReported) {
   runLoop(script);
   setenv("PATH", oldPath.c_str(), 1);
   EXPECT_NE(row(1).find("Couldn't open 'PRN' for writing"), std::string::npos) << row(1);
+}
+
+TEST_F(ListOutput, EscAtTheNameWritesNothingAndPrintsNothing) {
+  standInLpr("cat > '" + path("printed").string() + "'");
+  ScopedScript script;
+  script->keys("w").key(k::ESC);
+  EXPECT_FALSE(runLoop(script));
+  EXPECT_FALSE(std::filesystem::exists(path("printed")));
+  EXPECT_EQ(row(1).rfind("30 players Statistics Aces", 0), 0u) << row(1);
+  EXPECT_EQ(row(2).find("Output to"), std::string::npos) << row(2);
+}
+
+TEST_F(ListOutput, AnExistingFileIsReplacedOnlyAfterYes) {
+  fixture::InDir in(dir_->path());
+  std::ofstream("notes.txt") << "keep me\n";
+  {
+    ScopedScript script;
+    type(script, "notes.txt");
+    runLoop(script);  // waits at the question
+    EXPECT_NE(row(1).find("File 'notes.txt' exists. Overwrite?"), std::string::npos) << row(1);
+  }
+  for (const char* answer : {"n", "\x1b", "\r", "y"}) {
+    SCOPED_TRACE(answer);
+    std::ofstream("notes.txt") << "keep me\n";
+    ScopedScript script;
+    type(script, "notes.txt");
+    script->keys(answer);
+    runLoop(script);
+    const std::string text = fixture::readText("notes.txt");
+    if (answer[0] == 'y') {
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
+      EXPECT_NE(row(1).find("List written to 'notes.txt' (31 lines)"), std::string::npos) << row(1);
+    } else {
+      EXPECT_EQ(text, "keep me\n");
+      EXPECT_EQ(row(1).rfind("30 players", 0), 0u) << row(1);
+    }
+  }
+}
+
+TEST_F(ListOutput, TheConfirmationStandsUntilTheNextKey) {
+  fixture::InDir in(dir_->path());
+  ScopedScript script;
+  type(script, "list.txt");
+  runLoop(script);
+  EXPECT_NE(row(1).find("List written to 'list.txt' (31 lines)"), std::string::npos) << row(1);
+  script->keys("t");  // a key that redraws nothing itself
+  runLoop(script);
+  EXPECT_EQ(row(1).rfind("30 players Statistics Aces", 0), 0u) << row(1);
+}
+
+TEST_F(ListOutput, GameFilesAndPipesAreRefused) {
+  fixture::InDir in(dir_->path());
+  bigTeam(30).writeTo(dir_->path());
+  bigTeam(30).install();
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  const std::vector<uint8_t> key = fixture::readFile("key.db");
+  struct Case {
+    const char* name;
+    bool reader;  // the pipe has a reader, so an open could succeed
+    const char* message;
+  } cases[] = {
+      {"key.db", false, "'key.db' is a game file"},
+      {"KEY.DB", false, "'KEY.DB' is a game file"},
+      {"pipe", false, "Couldn't open 'pipe' for writing"},
+      {"pipe", true, "Couldn't open 'pipe' for writing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int reader = c.reader ? open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    ScopedScript script;
+    type(script, c.name);
+    runLoop(script);
+    if (reader >= 0) close(reader);
+    EXPECT_NE(row(1).find(c.message), std::string::npos) << row(1);
+    EXPECT_NE(row(2).find("Press any key to continue"), std::string::npos) << row(2);
+  }
+  EXPECT_EQ(fixture::readFile("key.db"), key);
+  EXPECT_FALSE(std::filesystem::exists("KEY.DB"));
+}
+
+TEST_F(ListOutput, EscStopsAPrintCommandThatDoesNotEnd) {
+  standInLpr("exec sleep 600");
+  ScopedScript script;
+  script->keys("w").key(k::ENTER).key(k::ESC);
+  const auto start = std::chrono::steady_clock::now();
+  runLoop(script);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(row(1).find("Write error on file 'PRN'"), std::string::npos) << row(1);
+  EXPECT_NE(row(2).find("Press any key to continue"), std::string::npos) << row(2);
 }

@@ -25,11 +25,11 @@ version=$(sed -n 's/^project(rinktool VERSION \([0-9.]*\).*/\1/p' "$source_dir/C
 # The manual page renders without a warning: the page in the source tree and, below, the
 # installed one.
 man_warnings() { groff -man -ww -z 2>&1; }
-for page in rinktool rinktool-export rinktool-sample; do
+for page in rinktool rinktool-export rinktool-sample rinktool-import rinktool-diff; do
   out=$(man_warnings < "$source_dir/doc/$page.1")
   [ -z "$out" ] || fail "groff warns about doc/$page.1:"$'\n'"$out"
 done
-pass "doc/rinktool.1, rinktool-export.1 and rinktool-sample.1 render without warnings"
+pass "the manual pages in doc/ render without warnings"
 
 # --- the package -------------------------------------------------------------------------
 log="$E2E_TMP/package.log"
@@ -64,10 +64,11 @@ pass "Depends: $depends"
 contents=$(dpkg-deb -c "$deb")
 expected="./usr/bin/rinktool ./usr/bin/rinktool-sample"
 [ -n "${RINKTOOL_EXPORT:-}" ] && expected="$expected ./usr/bin/rinktool-export"
+expected="$expected ./usr/bin/rinktool-import ./usr/bin/rinktool-diff"
 for path in $expected; do
   grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
-for page in rinktool rinktool-export rinktool-sample; do
+for page in rinktool rinktool-export rinktool-sample rinktool-import rinktool-diff; do
   grep -Eq " \./usr/share/man/man1/$page\.1(\.gz)?\$" <<<"$contents" \
     || fail "the package lacks the manual page $page(1)"
 done
@@ -80,6 +81,7 @@ dpkg-deb -x "$deb" "$root"
 bin="$root/usr/bin"
 programs="rinktool rinktool-sample"
 [ -n "${RINKTOOL_EXPORT:-}" ] && programs="$programs rinktool-export"
+programs="$programs rinktool-import rinktool-diff"
 for program in $programs; do
   [ -x "$bin/$program" ] || fail "$program is not executable after unpacking"
   needed=$(readelf -d "$bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
@@ -114,6 +116,26 @@ if [ -n "${RINKTOOL_EXPORT:-}" ]; then
   pass "the installed rinktool-export lists the league's teams"
 fi
 
+if [ -n "${RINKTOOL_EXPORT:-}" ]; then
+  "$bin/rinktool-export" --dir "$league" --list teams --format csv --output "$E2E_TMP/teams.csv" \
+    || fail "the installed rinktool-export wrote no CSV"
+  out=$("$bin/rinktool-import" --dir "$league" --apply "$E2E_TMP/teams.csv") \
+    || fail "the installed rinktool-import failed: $out"
+  [ "$out" = "No changes; nothing written" ] || fail "rinktool-import of an unchanged list: $out"
+  pass "the installed rinktool-import takes an exported list back unchanged"
+fi
+"$bin/rinktool-diff" "$league" "$league" || fail "the installed rinktool-diff finds a league unlike itself"
+pass "the installed rinktool-diff finds a league equal to itself"
+
+for extra in rinktool-import rinktool-diff; do
+  extra_page=$(ls "$root"/usr/share/man/man1/$extra.1* | head -n 1)
+  case "$extra_page" in *.gz) extra_text=$(gzip -dc "$extra_page") ;; *) extra_text=$(cat "$extra_page") ;; esac
+  out=$(man_warnings <<<"$extra_text")
+  [ -z "$out" ] || fail "groff warns about the installed page $extra.1:"$'\n'"$out"
+  grep -q "\"rinktool $version\"" <<<"$extra_text" || fail "the installed $extra.1 does not name version $version"
+done
+pass "the installed pages of rinktool-import and rinktool-diff render cleanly"
+
 # The installed manual page: clean, naming this version, found by man.
 page=$(ls "$root"/usr/share/man/man1/rinktool.1* | head -n 1)
 show_page() { case "$1" in *.gz) gzip -dc "$1" ;; *) cat "$1" ;; esac; }
@@ -138,9 +160,11 @@ fi
 stage="$E2E_TMP/stage"
 run_make install BUILD_RELEASE="$release" DESTDIR="$stage" PREFIX=/usr >"$log" 2>&1 \
   || { tail -40 "$log" >&2; fail "make install failed"; }
-for program in rinktool rinktool-sample; do
+for program in rinktool rinktool-sample rinktool-import rinktool-diff; do
   [ -x "$stage/usr/bin/$program" ] || fail "make install did not place usr/bin/$program"
 done
+ls "$stage"/usr/share/man/man1/rinktool-import.1* "$stage"/usr/share/man/man1/rinktool-diff.1* >/dev/null 2>&1 \
+  || fail "make install did not place the pages of rinktool-import and rinktool-diff"
 ls "$stage"/usr/share/man/man1/rinktool.1* >/dev/null 2>&1 \
   || fail "make install did not place usr/share/man/man1/rinktool.1"
 manifest="$release/install_manifest.txt"

@@ -302,7 +302,7 @@ TEST(ExportCsv, ValuesAreTheNumbersTheRowsShow) {
       for (size_t i = 1; i < rows.size(); ++i) {
         std::istringstream values(rows[i].substr(p.prefix));
         const auto fields = csvFields(records[i]);
-        ASSERT_EQ(fields.size(), static_cast<size_t>(COLUMNROWS(p.kind))) << what;
+        ASSERT_EQ(fields.size(), static_cast<size_t>(COLUMNROWS(p.kind)) + 1) << what;  // and the key
         for (int16_t c : columns) {
           std::string shown;
           values >> shown;
@@ -335,7 +335,7 @@ TEST(ExportCsv, HeaderUnitsNamesAndQuoting) {
             (std::vector<std::string>{"ACE", "C", "11", "Al Zed", "10", "5", "2", "7", "12", "-3",
                                       "1", "0", "30", "16.7", "R", "60", "95", "50", "85",
                                       "40", "75", "30", "100", "55", "90", "45", "80", "35",
-                                      "95"}));
+                                      "95", "0"}));
   // Code page 437 bytes come out as UTF-8; a comma and quotes are quoted.
   EXPECT_NE(records[6].find("J\xC3\xB6rg M\xC3\xBCller"), std::string::npos) << records[6];
   EXPECT_NE(records[7].find(",\"Pat O,Neil \"\"Jr\"\"\","), std::string::npos) << records[7];
@@ -357,8 +357,10 @@ TEST(ExportCsv, HeaderUnitsNamesAndQuoting) {
   const auto t = split(teams.out, "\r\n");
   ASSERT_EQ(t.size(), 27u);  // header and 26 teams
   const auto aces = csvFields(t[1]), bears = csvFields(t[2]), cats = csvFields(t[3]);
-  ASSERT_EQ(aces.size(), 26u);
-  EXPECT_EQ(t[0].substr(t[0].size() - 9), ",over all");
+  ASSERT_EQ(aces.size(), 27u);
+  EXPECT_EQ(t[0].substr(t[0].size() - 20), ",over all,team_index");
+  EXPECT_EQ(aces[26], "0");
+  EXPECT_EQ(cats[26], "2");
   EXPECT_EQ(aces[0], "Aces");
   EXPECT_EQ(aces[2], "13");     // 2 x 6 wins + 1 tie
   EXPECT_EQ(aces[8], "10");     // 40 - 30
@@ -529,6 +531,30 @@ TEST(ExportFiles, GameFilesAreNeverWritten) {
     EXPECT_EQ(after.at(name).second.tv_nsec, file.second.tv_nsec) << name;
   }
   EXPECT_NE(fixture::readText(dir.path() / "out.json").find("\"name\": \"Gus Goal\""), std::string::npos);
+}
+
+// The rule the editor's W uses too: a link that would create a save set, a game file's
+// name in another folder and a hard link of a game file are all refused.
+TEST(ExportFiles, OutputNeverReachesTheLeagueByAnyName) {
+  fixture::TempDir dir, elsewhere;
+  league().writeTo(dir.path());
+  fs::create_symlink("key.07", dir.path() / "later.txt");
+  fs::create_hard_link(dir.path() / "att.db", elsewhere.path() / "copy.txt");
+  const std::string key = fixture::readText(dir.path() / "key.db"), att = fixture::readText(dir.path() / "att.db");
+  for (const std::string& target : {(dir.path() / "later.txt").string(), (elsewhere.path() / "KEY.DB").string(),
+                                    (elsewhere.path() / "copy.txt").string()}) {
+    SCOPED_TRACE(target);
+    const ToolRun run = runTool({"--dir", dir.path().string(), "--output", target}, elsewhere.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("'" + target + "' is a game file"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "key.07"));
+  EXPECT_FALSE(fs::exists(elsewhere.path() / "KEY.DB"));
+  EXPECT_EQ(fixture::readText(dir.path() / "att.db"), att);
+  EXPECT_EQ(fixture::readText(dir.path() / "key.db"), key);
+  // A harmless name beside them is written.
+  EXPECT_EQ(runTool({"--dir", dir.path().string(), "--output", "list.txt"}, elsewhere.path()).status, 0);
+  EXPECT_TRUE(fs::exists(elsewhere.path() / "list.txt"));
 }
 
 TEST(ExportFiles, OutputFileHoldsWhatStandardOutputGets) {

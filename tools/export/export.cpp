@@ -1,6 +1,5 @@
 #include "export/export.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,12 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <set>
 #include <utility>
 
 #include "browser/event.h"
 #include "console/console.h"
+#include "db/output_guard.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -40,44 +38,6 @@ int failWith(int status, const std::string& message) {
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-// A name the game or its save sets use: key/att/season/schedule/teams/carteams with the
-// extension db, old or a two-digit set number (in any case, as the files are found).
-bool isGameFileName(const std::string& name) {
-  const std::string n = lower(name);
-  const size_t dot = n.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string base = n.substr(0, dot), ext = n.substr(dot + 1);
-  static const std::set<std::string> bases = {"key", "att", "season", "schedule", "teams", "carteams"};
-  if (!bases.count(base)) return false;
-  return ext == "db" || ext == "old" ||
-         (ext.size() == 2 && std::isdigit(static_cast<unsigned char>(ext[0])) &&
-          std::isdigit(static_cast<unsigned char>(ext[1])));
-}
-
-using FileId = std::pair<dev_t, ino_t>;
-
-bool fileId(const std::string& path, FileId* id) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return false;
-  *id = {st.st_dev, st.st_ino};
-  return true;
-}
-
-// The identities of the game files in the current folder, so the output can never
-// replace one of them (also not through a link or another name).
-std::set<FileId> gameFileIds() {
-  std::set<FileId> ids;
-  DIR* dir = opendir(".");
-  if (!dir) return ids;
-  while (const dirent* entry = readdir(dir)) {
-    if (!isGameFileName(entry->d_name)) continue;
-    struct stat st {};
-    if (stat(entry->d_name, &st) == 0) ids.insert({st.st_dev, st.st_ino});
-  }
-  closedir(dir);
-  return ids;
 }
 
 void printColumns(int16_t kind) {
@@ -172,9 +132,6 @@ int runExport(const std::vector<std::string>& args) {
   CLEARSCREEN(0);
   const int status = STARTUP(&error);
   if (status != 0) return failWith(EXITFILES, error.empty() ? "Couldn't open 'teams.db'" : error);
-  const std::set<FileId> gameFiles = gameFileIds();
-  FileId gameFolder{};
-  fileId(".", &gameFolder);
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();
@@ -219,16 +176,28 @@ int runExport(const std::vector<std::string>& args) {
     if (!writeAll(stdout, bytes)) return failWith(EXITFILES, "Write error on standard output");
     return EXITOK;
   }
-  // Neither an existing game file (under any name) nor a new file that the editor would
-  // take for one (its names match in any case) is ever written.
-  const std::filesystem::path outputPath(o.output);
-  const std::string parent = outputPath.has_parent_path() ? outputPath.parent_path().string() : ".";
-  FileId id{}, folder{};
-  if ((fileId(o.output, &id) && gameFiles.count(id)) ||
-      (isGameFileName(outputPath.filename().string()) && fileId(parent, &folder) && folder == gameFolder))
-    return failWith(EXITUSAGE, "'" + o.output + "' is a game file; the game files are never written");
-  FILE* file = std::fopen(o.output.c_str(), "wb");
-  if (!file) return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(errno));
+  // No game file is ever written: not under its own name or another, not through a link,
+  // and no new file that would be taken for one (checked again once the file is open).
+  const std::string gameFolder = o.dir.empty() ? "." : o.dir;
+  auto refused = [&](int fd) {
+    const std::string refusal = GAMEFILEREFUSAL(o.output, gameFolder, fd);
+    return refusal.empty() ? 0 : failWith(EXITUSAGE, refusal + "; the game files are never written");
+  };
+  if (const int status = refused(-1)) return status;
+  // Not cut to length before that second check.
+  const int fd = open(o.output.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(errno));
+  if (const int status = refused(fd)) {
+    close(fd);
+    return status;
+  }
+  struct stat st {};
+  FILE* file = nullptr;
+  if (fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) || !(file = fdopen(fd, "wb"))) {
+    const int error = errno;
+    close(fd);
+    return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(error));
+  }
   bool written = writeAll(file, bytes);
   if (std::fclose(file) != 0) written = false;
   if (!written) return failWith(EXITFILES, "Write error on file '" + o.output + "'");

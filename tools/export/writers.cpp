@@ -115,17 +115,19 @@ bool writeText(std::string* out) {
 
 void writeCsv(int16_t kind, std::string* out) {
   const int16_t columns = COLUMNROWS(kind);
+  // The record's key comes last, so that readers of the earlier columns find them where
+  // they always were.
   for (int16_t c = 0; c < columns; ++c) {
-    if (c) out->push_back(',');
     *out += csvField(SORTTABLE[kind].TEXTS[c]);
+    out->push_back(',');
   }
-  *out += "\r\n";
+  *out += kind == KINDTEAMS ? "team_index\r\n" : "key\r\n";
   for (int16_t i = 0; i < PLAYERLISTLINES; ++i) {
     for (int16_t c = 0; c < columns; ++c) {
-      if (c) out->push_back(',');
       *out += csvField(cellText(columnValue(kind, c, PLAYERITABLE[i])));
+      out->push_back(',');
     }
-    *out += "\r\n";
+    *out += std::to_string(PLAYERITABLE[i].RECORD) + "\r\n";
   }
 }
 

@@ -8,7 +8,8 @@ namespace rinkexport {
 // The editor's list output: the header line of the page and one line per entry, produced
 // by the list view itself with PRINTTERI on a memory stream. False when the stream fails.
 bool writeText(std::string* out);
-// RFC 4180: a header row of column texts, one record per entry, CRLF line ends.
+// RFC 4180: a header row of column texts, one record per entry, CRLF line ends; the last
+// column is the entry's "key" (players, goalies) or "team_index" (teams).
 void writeCsv(int16_t kind, std::string* out);
 // An array of objects keyed by the column texts, plus "key" or "team_index".
 void writeJson(int16_t kind, std::string* out);

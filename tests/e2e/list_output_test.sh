@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# W with the real program: it never writes onto the league (under its names in any case,
+# through "..", a link to a game file or a link that would create a save set), replaces an
+# existing file only after y, is cancelled by Esc at its prompt (the print command is not
+# run), refuses a named pipe at once, and stops a print command that does not end, after
+# its time limit or at Esc. After each step every game file holds its old bytes.
+source "$E2E_LIB"
+
+league="$E2E_TMP/league"
+e2e_league "$league"
+mkdir "$league/sub"
+ln -s key.db "$league/out.txt"     # a link to a game file
+ln -s key.07 "$league/new.txt"     # a link that would make save set 07
+mkfifo "$league/pipe"
+echo "my notes" > "$league/notes.txt"
+GAMEFILES=(key.db att.db season.db schedule.db teams.db carteams.db season.old teams.old)
+sums() { (cd "$league" && sha256sum "${GAMEFILES[@]}" && ls -A); }
+before=$(sums)
+unchanged() {
+  [ "$(sums)" = "$before" ] || { diff <(echo "$before") <(sums) >&2; fail "game files changed: $1"; }
+}
+
+# The stand-in print command records that it ran; what it does comes from $mode.
+bin="$E2E_TMP/bin"
+mkdir -p "$bin"
+mode="$E2E_TMP/mode"
+cat > "$bin/lpr" <<LPR
+#!/bin/sh
+echo ran >> '$E2E_TMP/lpr-ran'
+case \$(cat '$mode') in
+  sleep) sleep 600 & echo \$! > '$E2E_TMP/lpr-child'; wait ;;
+  *) cat > '$E2E_TMP/printed' ;;
+esac
+LPR
+chmod 755 "$bin/lpr"
+echo print > "$mode"
+
+PATH="$bin:$PATH" e2e_start "$league"
+e2e_wait_for "Sorted by name"
+e2e_settle
+
+# output NAME: W, the proposed name replaced by NAME, Enter.
+output() {
+  e2e_keys w
+  e2e_wait_for "Output to: PRN"
+  e2e_keys BSpace BSpace BSpace
+  e2e_text "$1"
+  e2e_keys Enter
+}
+message_row() { e2e_row 1 | sed 's/^ *//; s/ *$//'; }
+
+for target in key.db KEY.DB sub/../att.db out.txt new.txt; do
+  output "$target"
+  e2e_wait_for "Press any key to continue"
+  [ "$(message_row)" = "'$target' is a game file" ] || fail "W onto $target: $(message_row)"
+  e2e_keys z
+  e2e_wait_for "Sorted by name"
+  unchanged "W onto $target"
+done
+[ -e "$league/key.07" ] && fail "the link made key.07"
+pass "W onto key.db, KEY.DB, sub/../att.db, a link to key.db and a link to a missing key.07 is refused"
+
+output notes.txt
+e2e_wait_for "File 'notes.txt' exists. Overwrite?"
+e2e_keys n
+e2e_wait_for "Sorted by name"
+[ "$(cat "$league/notes.txt")" = "my notes" ] || fail "notes.txt replaced after n"
+output notes.txt
+e2e_wait_for "File 'notes.txt' exists. Overwrite?"
+e2e_keys y
+e2e_wait_for "List written to 'notes.txt' ("
+lines=$(wc -l < "$league/notes.txt")
+message_row | grep -qF "($lines lines)" || fail "the confirmation says $(message_row), the file has $lines lines"
+e2e_keys Down
+e2e_settle
+e2e_row 1 | grep -q "players Statistics" || fail "the confirmation outlived the next key: $(e2e_row 1)"
+unchanged "W onto notes.txt"
+pass "an existing file is replaced only after y ($lines lines), and the confirmation stays until the next key"
+
+e2e_keys w
+e2e_wait_for "Output to: PRN"
+e2e_keys Escape
+e2e_settle
+e2e_row 1 | grep -q "players Statistics" || fail "after Esc at Output to: $(e2e_row 1)"
+sleep 0.5
+[ -e "$E2E_TMP/lpr-ran" ] && fail "Esc at Output to ran the print command"
+pass "Esc at Output to prints nothing"
+
+output pipe
+e2e_wait_for "Press any key to continue"
+[ "$(message_row)" = "Couldn't open 'pipe' for writing" ] || fail "W onto a pipe: $(message_row)"
+e2e_keys z
+e2e_wait_for "Sorted by name"
+unchanged "W onto a pipe"
+pass "a named pipe is refused without waiting"
+
+e2e_keys w
+e2e_wait_for "Output to: PRN"
+e2e_keys Enter
+e2e_wait_for "List written to 'PRN' ("
+[ "$(wc -l < "$E2E_TMP/printed")" = "$lines" ] || fail "the print command got $(wc -l < "$E2E_TMP/printed") lines"
+pass "PRN reaches the print command"
+
+# wait_message TEXT SECONDS: waits for TEXT on the screen; prints the seconds it took.
+wait_message() {
+  local start end
+  start=$(date +%s.%N)
+  for _ in $(seq 1 $(($2 * 10))); do
+    if e2e_screen | grep -qF -- "$1"; then
+      end=$(date +%s.%N)
+      echo "$start $end" | awk '{printf "%.1f", $2 - $1}'
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_screen >&2
+  fail "no '$1' within $2 s"
+}
+child_gone() {
+  local pid
+  pid=$(cat "$E2E_TMP/lpr-child")
+  for _ in $(seq 1 50); do
+    # The process's state, the third field of /proc/PID/stat: gone or a zombie is ended.
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)
+    case $state in ''|Z) return 0 ;; esac
+    sleep 0.1
+  done
+  fail "the print command's child $pid still runs"
+}
+
+echo sleep > "$mode"
+rm -f "$E2E_TMP/lpr-child"
+e2e_keys w
+e2e_wait_for "Output to: PRN"
+e2e_keys Enter
+e2e_wait_for "Printing (Esc stops)"
+took=$(wait_message "Write error on file 'PRN'" 20)
+awk -v t="$took" 'BEGIN { exit !(t >= 9 && t <= 13) }' || fail "the time limit took $took s"
+child_gone
+e2e_keys z
+e2e_wait_for "Sorted by name"
+pass "a print command that never ends is stopped after ${took} s"
+
+rm -f "$E2E_TMP/lpr-child"
+e2e_keys w
+e2e_wait_for "Output to: PRN"
+e2e_keys Enter
+e2e_wait_for "Printing (Esc stops)"
+for _ in $(seq 1 50); do [ -s "$E2E_TMP/lpr-child" ] && break; sleep 0.1; done
+e2e_keys Escape
+took=$(wait_message "Write error on file 'PRN'" 5)
+child_gone
+e2e_keys z
+e2e_wait_for "Sorted by name"
+pass "Esc stops it sooner (${took} s)"
+
+unchanged "the session"
+e2e_keys q
+[ "$(e2e_wait_exit)" = 0 ] || fail "exit status"
+pass "quits with status 0, the league as it was"

@@ -1,0 +1,219 @@
+#include "import/import.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "db/saving.h"
+#include "db/startup.h"
+#include "db/tables.h"
+#include "import/apply.h"
+#include "import/table_file.h"
+#include "stats/columns.h"
+#include "stats/lists.h"
+#include "stats/state.h"
+
+namespace rinkimport {
+
+namespace {
+
+constexpr char PROGRAM[] = "rinktool-import";
+constexpr int EXITOK = 0, EXITERRORS = 1, EXITUSAGE = 2;
+
+const char VERSIONTEXT[] = "rinktool-import 1.0.0\n";
+const char HELPTEXT[] =
+    "Usage: rinktool-import [--dir DIR] [--apply] [OPTION]... FILE\n"
+    "Compares a list written by rinktool-export (CSV or JSON, perhaps edited in a\n"
+    "spreadsheet) with the league in the current folder (or DIR) and lists every value\n"
+    "that differs, \"record: column: old \u2192 new\". Nothing is written without --apply.\n"
+    "\n"
+    "  --dir DIR          the game files of DIR (default: the current folder)\n"
+    "  --apply            make the changes and save them with the editor's save (every\n"
+    "                     save set too); nothing is written when the file has an error\n"
+    "  --playoffs         the file holds play-off statistics (exported with --playoffs)\n"
+    "  --format FORMAT    csv or json (default: json when the file starts with '[')\n"
+    "  --ignore-computed  pass values of columns that can't be edited (points,\n"
+    "                     percentages, averages, the team) that differ from the league's\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Records are matched by the \"key\" column (players and goalies) or \"team_index\"\n"
+    "(teams), which the export writes. Only the columns in the file are compared; values\n"
+    "are stored as the record editor stores them: within its limits, ratings as\n"
+    "(r - 25) / 5, positions G, C, D, L, R, hands L and R, names cut to their fields and\n"
+    "converted from UTF-8 to code page 437. A file written with --changes holds\n"
+    "differences, not values, and can't be imported.\n"
+    "\n"
+    "Exit status: 0 done (changes listed, or applied), 1 errors in the file or the league\n"
+    "(all listed; nothing written), 2 a bad option.\n";
+
+struct Options {
+  std::string dir, file;
+  bool apply = false, playoffs = false, ignoreComputed = false, help = false, version = false;
+  FileFormat format = FileFormat::Guess;
+};
+
+bool parseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    bool hasValue = false;
+    const size_t eq = name.find('=');
+    if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasValue = true;
+    }
+    const bool takesValue = name == "--dir" || name == "--format";
+    if (takesValue && !hasValue) {
+      if (i + 1 >= args.size()) return *error = "option '" + name + "' needs a value", false;
+      value = args[++i];
+    } else if (!takesValue && hasValue) {
+      return *error = "option '" + name + "' takes no value", false;
+    }
+    if (name == "--dir") {
+      if (value.empty()) return *error = "option '--dir' needs a folder", false;
+      o->dir = value;
+    } else if (name == "--format") {
+      if (value == "csv") o->format = FileFormat::Csv;
+      else if (value == "json") o->format = FileFormat::Json;
+      else return *error = "unknown format '" + value + "' (csv or json)", false;
+    } else if (name == "--apply") {
+      o->apply = true;
+    } else if (name == "--playoffs") {
+      o->playoffs = true;
+    } else if (name == "--ignore-computed") {
+      o->ignoreComputed = true;
+    } else if (name == "--help" || name == "-h") {
+      o->help = true;
+    } else if (name == "--version") {
+      o->version = true;
+    } else if (name.size() > 1 && name[0] == '-') {
+      return *error = "unknown option '" + name + "'", false;
+    } else if (o->file.empty()) {
+      o->file = args[i];
+    } else {
+      return *error = "unexpected argument '" + args[i] + "' (one file at a time)", false;
+    }
+  }
+  if (!o->help && !o->version && o->file.empty()) return *error = "no file to import", false;
+  return true;
+}
+
+int failWith(int status, const std::string& message) {
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(),
+               status == EXITUSAGE ? " (see rinktool-import --help)" : "");
+  return status;
+}
+
+bool readWhole(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *bytes = s.str();
+  return !in.bad();
+}
+
+// The save's messages and questions arrive as key reads: each is noted, a question is
+// answered no (Enter), so a save that asks anything (another program's changes, a lock)
+// never goes ahead on its own.
+class SaveMessages : public console::Backend {
+ public:
+  int readByte(const console::Screen& screen) override {
+    std::string row = screen.rowText(1);
+    const size_t a = row.find_first_not_of(' ');
+    row = a == std::string::npos ? "" : row.substr(a, row.find_last_not_of(' ') - a + 1);
+    if (!row.empty()) messages.push_back(row);
+    return 13;
+  }
+  std::vector<std::string> messages;
+};
+
+// Returns to the folder the tool was started in when it goes out of scope.
+class StartFolder {
+ public:
+  StartFolder() { start_ = std::filesystem::current_path(error_); }
+  ~StartFolder() {
+    std::error_code ignored;
+    if (!error_) std::filesystem::current_path(start_, ignored);
+  }
+  bool ok() const { return !error_; }
+  std::string why() const { return error_.message(); }
+
+ private:
+  std::filesystem::path start_;
+  std::error_code error_;
+};
+
+}  // namespace
+
+int runImport(const std::vector<std::string>& args) {
+  Options o;
+  std::string error;
+  if (!parseOptions(args, &o, &error)) return failWith(EXITUSAGE, error);
+  if (o.help) return std::fputs(HELPTEXT, stdout), EXITOK;
+  if (o.version) return std::fputs(VERSIONTEXT, stdout), EXITOK;
+
+  // The file is named from the folder the tool was started in, the league by --dir.
+  std::string bytes;
+  if (!readWhole(o.file, &bytes))
+    return failWith(EXITERRORS, "Couldn't read '" + o.file + "': " + std::strerror(errno));
+  TableFile file;
+  if (!parseTableFile(bytes, o.file, o.format, &file, &error)) return failWith(EXITERRORS, error);
+
+  StartFolder start;
+  if (!start.ok()) return failWith(EXITERRORS, "Couldn't open the current folder: " + start.why());
+  std::error_code changed;
+  if (!o.dir.empty()) std::filesystem::current_path(o.dir, changed);
+  if (changed) return failWith(EXITERRORS, "Couldn't open folder '" + o.dir + "': " + changed.message());
+  SaveMessages messages;
+  console::setBackend(&messages);
+  struct Restore {
+    ~Restore() { console::setBackend(nullptr); }
+  } restore;
+  CLEARSCREEN(0);
+  if (STARTUP(&error) != 0) return failWith(EXITERRORS, error.empty() ? "Couldn't open 'teams.db'" : error);
+  PREPARELISTS();
+  FLAG = o.playoffs ? FLAGPLAYOFFS : 0;
+  SELECTCOLUMNTABLES();
+
+  const ImportReport report = importTable(file, o.file, o.ignoreComputed);
+  if (!report.errors.empty()) {
+    for (const std::string& e : report.errors) std::fprintf(stderr, "%s: %s\n", PROGRAM, e.c_str());
+    std::fprintf(stderr, "%s: %zu error%s; nothing written\n", PROGRAM, report.errors.size(),
+                 report.errors.size() == 1 ? "" : "s");
+    return EXITERRORS;
+  }
+  for (const std::string& c : report.changes) std::printf("%s\n", c.c_str());
+  for (const std::string& n : report.notes) std::printf("note: %s\n", n.c_str());
+  const char* records = report.teams ? (report.changedRecords == 1 ? "team" : "teams")
+                                     : (report.changedRecords == 1 ? "player" : "players");
+  if (report.changes.empty()) {
+    std::printf("No changes%s\n", o.apply ? "; nothing written" : "");
+    return EXITOK;
+  }
+  const size_t n = report.changes.size();
+  std::printf("%zu change%s in %d %s", n, n == 1 ? "" : "s", report.changedRecords, records);
+  if (!o.apply) {
+    std::printf("; nothing written (--apply saves them)\n");
+    return EXITOK;
+  }
+  std::fflush(stdout);
+  MODIFIED = 1;
+  SAVE(0);
+  if (MODIFIED) {
+    std::printf("\n");
+    const std::string why = messages.messages.empty() ? "the save did not complete" : messages.messages.back();
+    return failWith(EXITERRORS, "not saved: " + why);
+  }
+  std::printf(", saved\n");
+  return EXITOK;
+}
+
+}  // namespace rinkimport
