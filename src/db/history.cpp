@@ -112,7 +112,7 @@ void keepWithinLimit() {
 void HISTORYSTART() {
   STEPS.clear();
   POSITION = 0;
-  SAVEDSTEP = 0;
+  SAVEDSTEP = MODIFIED == 0 ? 0 : -1;  // changes already unsaved: the files hold another state
   BYTES = 0;
   takeBaseline();
 }
@@ -127,12 +127,8 @@ bool HISTORYNOTE(const std::string& what, int16_t place) {
   STEP step{what, place, {}};
   for (int i = 0; i < TABLES; ++i) differences(i, step.RANGES);
   if (step.RANGES.empty()) {
-    // Nothing changed. With MODIFIED clear the files hold these tables (whoever saved);
-    // at the saved state a command that set MODIFIED without a change is taken back.
-    if (MODIFIED == 0)
-      SAVEDSTEP = static_cast<long>(POSITION);
-    else if (atSavedState())
-      MODIFIED = 0;
+    // Nothing changed. With MODIFIED clear the files hold these tables (whoever saved).
+    if (MODIFIED == 0) SAVEDSTEP = static_cast<long>(POSITION);
     return false;
   }
   // A new change ends the steps that were undone; the saved state may be among them.

@@ -13,7 +13,8 @@ constexpr int16_t HISTORYLINES = 1;
 // The history grows up to this many bytes of ranges; beyond it the oldest steps are let go.
 constexpr size_t HISTORYLIMIT = 64u << 20;
 
-// Starts an empty history on the tables as they are (after start-up), the saved state.
+// Starts an empty history on the tables as they are (after start-up): the saved state,
+// unless MODIFIED says there are unsaved changes already.
 void HISTORYSTART();
 // After a command: records what it changed since the last note as one step named what,
 // made at place, and sets MODIFIED; returns whether anything changed. A command that

@@ -210,3 +210,12 @@ TEST(Undo, LineEditorUndoesOnlyItsOwnChanges) {
   run("o2lzSz");
   EXPECT_EQ(tables(), start);
 }
+
+TEST(Undo, ChangesUnsavedBeforeTheRunStayUnsaved) {
+  // The loop starts with MODIFIED set: undoing to its start must not say "saved".
+  league().install();
+  MODIFIED = 1;
+  const fixture::ScreenShot shot = run("REBB5Ez" "o");
+  EXPECT_EQ(MODIFIED, 1);
+  EXPECT_NE(shot.row(3).find("Unsaved changes"), std::string::npos) << shot.row(3);
+}
