@@ -11,9 +11,11 @@ DEMO_DIR   ?= $(BUILD_DEMO)/demo-league
 all: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
+# Warnings are errors here (and so in CI, which runs make test); a tree configured before
+# that was the rule is configured again.
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || \
-	  $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DRINKTOOL_SANITIZE=ON
+	@grep -qs '^RINKTOOL_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DRINKTOOL_SANITIZE=ON -DRINKTOOL_WERROR=ON
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -29,7 +29,6 @@
 #include <string>
 #include <vector>
 
-#include "browser/event.h"
 #include "browser/list_view.h"
 #include "console/console.h"
 #include "console/screen.h"
@@ -40,6 +39,7 @@
 #include "db/tables.h"
 #include "report.h"
 #include "stats/columns.h"
+#include "stats/derived.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 
@@ -51,7 +51,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* GAMEFILES[] = {"key.db",      "att.db",   "season.db",  "schedule.db",
                                      "teams.db",    "carteams.db", "season.old", "teams.old"};
-constexpr int16_t SHOOTINGPERCENTAGE = 13;  // the players' computed sort column
 
 // Runs a program; its standard output is returned when wanted. Throws when it fails.
 std::string run(const std::vector<std::string>& command, bool capture) {
@@ -97,7 +96,6 @@ void startUp() {
   // What the main loop sets before its first frame.
   SCREENLINES = 21;
   SCREENYORIGIN = 3;
-  PLAYERCURSORX = 1;
   MAKEPLAYERLIST(0);
   SHOWFULLLIST();
 }
@@ -108,7 +106,7 @@ void costliestList() {
   startUp();
   SORTCNT = 0;
   COLUMNCNT = 0;
-  SORTTYPE = SHOOTINGPERCENTAGE;
+  SORTTYPE = PLAYERCOLSHOOTINGPERCENTAGE;
   FLAG |= FLAGALL | FLAGCHANGES;
   MAKEPLAYERLIST(0);
   if (!(FLAG & FLAGCHANGES)) throw std::runtime_error("Changes mode did not stay on");

@@ -3,16 +3,13 @@
 #   cmake --install <tree> [--prefix /usr/local]   (DESTDIR in the environment is honoured)
 #   cpack -G DEB (in a release tree)              -> rinktool_<version>_<arch>.deb
 #
-# Installed: bin/rinktool, bin/rinktool-sample, bin/rinktool-export (once that tool exists)
-# and the manual pages share/man/man1/rinktool.1, rinktool-export.1 and rinktool-sample.1
-# (gzip'd when gzip is at hand).
+# Installed: bin/rinktool, bin/rinktool-sample, bin/rinktool-export and the manual pages
+# share/man/man1/rinktool.1, rinktool-export.1 and rinktool-sample.1 (gzip'd when gzip is at
+# hand); rinktool-import and rinktool-diff install theirs from tools/.
 
 include(GNUInstallDirs)
 
-install(TARGETS rinktool rinktool-sample RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET rinktool-export)
-  install(TARGETS rinktool-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS rinktool rinktool-sample rinktool-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual pages. The footer names the version of this build, so the pages in the source
 # tree need not be edited for a release; they are compressed the way Debian ships them.

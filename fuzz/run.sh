@@ -32,9 +32,10 @@ if ! "$CXX_FUZZ" -fsanitize=fuzzer,address "$probe/probe.cpp" -o "$probe/probe" 
   exit 77
 fi
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
+# Warnings are errors here too, as in make test; a tree configured before that is configured again.
+if ! grep -qs '^RINKTOOL_WERROR:BOOL=ON' "$build/CMakeCache.txt"; then
   CC=$CC_FUZZ CXX=$CXX_FUZZ cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DRINKTOOL_FUZZ=ON -DRINKTOOL_TESTS=OFF >/dev/null
+    -DRINKTOOL_FUZZ=ON -DRINKTOOL_TESTS=OFF -DRINKTOOL_WERROR=ON >/dev/null
 fi
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target rinktool-fuzz rinktool-sample >/dev/null
 

@@ -30,11 +30,12 @@
 #include <string>
 #include <vector>
 
+#include "browser/bulk_adjust.h"
 #include "browser/cursor.h"
-#include "browser/editor.h"
 #include "browser/event.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
+#include "browser/record_editor.h"
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -47,10 +48,12 @@
 #include "lines/line_check.h"
 #include "lines/line_editor.h"
 #include "lines/trade.h"
-#include "schedule/schedule.h"
+#include "schedule/schedule_screen.h"
+#include "schedule/schedule_search.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -322,11 +325,8 @@ void browseLists() {
       }
     }
   }
-  FLAG = 0;
-  SELECTCOLUMNTABLES();
-  // Each team's own lists, and the 50-row screen.
-  SORTTYPE = 3;
-  SORTMODE = 1;
+  // Each team's own lists from the start-up settings, and the 50-row screen.
+  PREPARELISTS();
   for (int16_t kind = 0; kind < 3; ++kind) {
     SORTCNT = kind;
     for (TEAMCNT = 0; TEAMCNT < TEAMLISTLINES; ++TEAMCNT) {
@@ -377,7 +377,7 @@ void editors() {
   FLAG = FLAGALL;
   for (SORTCNT = 0; SORTCNT < 3; ++SORTCNT) {
     const LISTKIND& shown = SORTTABLE[SORTCNT];
-    SORTTYPE = 3;
+    SORTTYPE = shown.SAVEDSORTTYPE;
     MAKEPLAYERLIST(0);
     if (PLAYERLISTLINES == 0) continue;
     PLAYERCURSORY = static_cast<int16_t>(pick(std::min<int>(PLAYERLISTLINES, SCREENLINES), 7 + SORTCNT));
@@ -392,7 +392,7 @@ void editors() {
       CURSORLINEON();  // the edited row, as the main loop redraws it
     }
     SHOWFULLLIST();
-    PLAYERCURSORX = 1;
+    PLAYERCURSORX = shown.SAVEDCURSORX;
     if (SORTCNT < 2) {
       COLUMNCNT = 1;  // ratings
       for (int16_t op = 0; op < 6; ++op) MULTIATTRIBUTE(op, op % 3 == 0 ? 25 : 60, 500);

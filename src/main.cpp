@@ -4,7 +4,7 @@
 
 #include "browser/command_line.h"
 #include "browser/event.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 #include "db/game_folder.h"
 #include "db/standard_streams.h"
 #include "db/startup.h"

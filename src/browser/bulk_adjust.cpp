@@ -3,7 +3,7 @@
 // held within a range of ratings that the user sets.
 #include <algorithm>
 
-#include "browser/editor.h"
+#include "browser/bulk_adjust.h"
 #include "browser/list_view.h"
 #include "console/console.h"
 #include "console/input.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "browser/event.h"
 #include "browser/page_cursor.h"
 #include "console/console.h"
 #include "stats/columns.h"

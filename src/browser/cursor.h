@@ -9,5 +9,8 @@ void CURSORHOME();
 // Column cursor: to the previous or next editable column of the shown page, wrapping.
 void COLUMNLEFT();
 void COLUMNRIGHT();
+// The cursor on the last entry; after a shrink of the list, the cursor back on an entry.
+void CURSOREND();
+void CHECKCURSOREND();
 // After the list screen shrank: keeps the cursor on the same entry, on a visible row.
 void KEEPCURSORVISIBLE();

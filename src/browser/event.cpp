@@ -1,13 +1,14 @@
 // The main loop: shows the list, reads one key at a time and runs each command to the end.
 #include "browser/event.h"
 
+#include "browser/bulk_adjust.h"
 #include "browser/cursor.h"
-#include "browser/editor.h"
 #include "browser/find.h"
 #include "browser/list_help.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
 #include "browser/page_cursor.h"
+#include "browser/record_editor.h"
 #include "browser/status_line.h"
 #include "browser/undo_keys.h"
 #include "console/console.h"
@@ -18,7 +19,7 @@
 #include "lines/line_check.h"
 #include "lines/line_editor.h"
 #include "lines/trade.h"
-#include "schedule/schedule.h"
+#include "schedule/schedule_screen.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
@@ -254,7 +255,6 @@ void EVENT() {
   CLEARSCREEN(0);
   SCREENLINES = 21;
   SCREENYORIGIN = 3;
-  PLAYERCURSORX = 1;
   RESETPAGECURSORS();
   RESETFIND();
   HISTORYSTART();

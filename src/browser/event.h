@@ -1,9 +1,3 @@
 #pragma once
-// The main loop and its list-screen globals.
-#include <cstdint>
-
-extern int16_t SCREENYORIGIN;  // list rows start at screen row SCREENYORIGIN + 2
-
+// The main loop.
 void EVENT();
-void CURSOREND();
-void CHECKCURSOREND();

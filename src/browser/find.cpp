@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "browser/cursor.h"
 #include "browser/event.h"
 #include "browser/list_view.h"
 #include "console/console.h"

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "browser/event.h"
+#include "browser/player_rows.h"
 #include "browser/row_format.h"
+#include "browser/team_rows.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "db/tables.h"

@@ -1,13 +1,15 @@
 // One row of the player or goalie list: statistics or ratings, by the player's position.
 #include <cstring>
 
-#include "browser/event.h"
 #include "browser/list_view.h"
+#include "browser/player_rows.h"
 #include "browser/row_format.h"
 #include "console/console.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
+#include "stats/columns.h"
+#include "stats/derived.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "stats/value.h"
@@ -90,11 +92,11 @@ void SHOWONEPLAYER() {
   } else {
     const int16_t goals = WORDI(s, o, GOALS), assists = WORDI(s, o, ASSISTS);
     FORMATROW(row, sizeof row, SKATERSTATISTICS,
-              {prefix, WORDI(s, o, GAMESPLAYED), goals, assists,
-               static_cast<int16_t>(goals + assists), WORDI(s, o, PENALTYMINUTES),
+              {prefix, WORDI(s, o, GAMESPLAYED), goals, assists, SKATERPOINTS(goals, assists),
+               WORDI(s, o, PENALTYMINUTES),
                WORDI(s, o, PLUSMINUS), WORDI(s, o, POWERPLAYGOALS),
                WORDI(s, o, SHORTHANDEDGOALS), WORDI(s, o, SHOTS),
-               PERCENT(s, o, SHOTS, GOALS, 0)});
+               COMPUTEDVALUE(CALCSHOOTINGPCT, s, o)});
   }
   PPRINT(row);
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "browser/edit_rules.h"
-#include "browser/editor.h"
+#include "browser/record_editor.h"
 #include "console/console.h"
 #include "console/input.h"
 #include "db/bytes.h"

@@ -1,12 +1,14 @@
 // One row of the list of teams: statistics pages 1 and 2 and the ratings page.
 #include <cstring>
 
-#include "browser/event.h"
 #include "browser/list_view.h"
 #include "browser/row_format.h"
+#include "browser/team_rows.h"
 #include "console/console.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
+#include "stats/columns.h"
+#include "stats/derived.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "stats/value.h"
@@ -18,15 +20,6 @@ constexpr ROWFORMAT TEAMPREFIX("%3d %s");
 constexpr ROWFORMAT TEAMRATINGS("%-31.31s %4d %4d %4d %4d %4d %4d %4d %4d %4d ");
 constexpr ROWFORMAT TEAMSTATISTICS2("%-36.36s %4d %4d %4d %4d %4d %4d %4d %4d ");
 constexpr ROWFORMAT TEAMSTATISTICS1("%-36.36s %4d %4d %4d %4d %4d %4d %4d %4d");
-
-// Penalty minutes per game of the shown block, as a change in Changes mode.
-int16_t averagePenaltyMinutes(const uint8_t* team, const uint8_t* old) {
-  int16_t average = PIMAVERAGE(GETI16(team, TEAMPENALTYMINUTES), team[TEAMGAMESPLAYED]);
-  if (old && (FLAG & FLAGCHANGES))
-    average = static_cast<int16_t>(
-        average - PIMAVERAGE(GETI16(old, TEAMPENALTYMINUTES), old[TEAMGAMESPLAYED]));
-  return average;
-}
 
 }  // namespace
 
@@ -62,18 +55,19 @@ void SHOWONETEAM() {
       FORMATROW(row, sizeof row, TEAMSTATISTICS2,
                 {prefix, WORDI(team, old, SHORTHANDEDTIMES),
                  WORDI(team, old, POWERPLAYGOALSALLOWED),
-                 PERCENT(team, old, SHORTHANDEDTIMES, POWERPLAYGOALSALLOWED, 1),
+                 COMPUTEDVALUE(CALCPENALTYKILLPCT, team, old),
                  WORDI(team, old, POWERPLAYADVANTAGES), WORDI(team, old, TEAMPOWERPLAYGOALS),
-                 PERCENT(team, old, POWERPLAYADVANTAGES, TEAMPOWERPLAYGOALS, 0),
-                 WORDI(team, old, TEAMPENALTYMINUTES), averagePenaltyMinutes(team, old)});
+                 COMPUTEDVALUE(CALCPOWERPLAYPCT, team, old),
+                 WORDI(team, old, TEAMPENALTYMINUTES), COMPUTEDVALUE(CALCPIMAVERAGE, team, old)});
     } else {
+      // The points add the wins and ties as the row shows them (in Changes mode their
+      // differences, each modulo 256).
       const int wins = BYTEI(team, old, TEAMWINS), ties = BYTEI(team, old, TEAMTIES);
-      const int16_t scored = WORDI(team, old, GOALSSCORED);
-      const int16_t allowed = WORDI(team, old, TEAMGOALSALLOWED);
       FORMATROW(row, sizeof row, TEAMSTATISTICS1,
-                {prefix, BYTEI(team, old, TEAMGAMESPLAYED), 2 * wins + ties, wins,
-                 BYTEI(team, old, TEAMLOSSES), ties, scored, allowed,
-                 static_cast<int16_t>(scored - allowed)});
+                {prefix, BYTEI(team, old, TEAMGAMESPLAYED), TEAMPOINTS(wins, ties), wins,
+                 BYTEI(team, old, TEAMLOSSES), ties, WORDI(team, old, GOALSSCORED),
+                 WORDI(team, old, TEAMGOALSALLOWED),
+                 COMPUTEDVALUE(CALCGOALDIFFERENCE, team, old)});
     }
   }
   PPRINT(row);

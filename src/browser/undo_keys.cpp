@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "browser/cursor.h"
 #include "browser/event.h"
 #include "browser/list_view.h"
 #include "browser/status_line.h"

@@ -1,9 +1,7 @@
 #pragma once
-// Where keys come from and where the screen goes: the terminal in the program,
-// a key script in tests.
-#include <deque>
+// Where keys come from and where the screen goes: the terminal in the program, a key
+// script in tests (tests/support/scripted_backend.h).
 #include <exception>
-#include <string_view>
 
 #include "console/screen.h"
 
@@ -37,40 +35,6 @@ Backend& backend();
 // Thrown when a script runs out of keys, so a test can never hang.
 struct ScriptEnded : std::exception {
   const char* what() const noexcept override { return "key script ended"; }
-};
-
-// Test backend: keys come from a queue; nothing is presented.
-class ScriptedBackend : public Backend {
- public:
-  ScriptedBackend& keys(std::string_view bytes);  // ordinary keys, one byte each
-  ScriptedBackend& key(int byte);
-  ScriptedBackend& ext(int scanCode);             // an extended key: 0 then the scan code
-  ScriptedBackend& paste(std::string_view bytes);  // a bracketed paste of these bytes (cp437)
-  size_t pending() const { return queue_.size(); }
-  size_t reads() const { return reads_; }
-  int readByte(const Screen& screen) override;
-  int readFieldByte(const Screen& screen) override;
-  int readByteWithin(const Screen& screen, int milliseconds) override;
-
- private:
-  struct Entry {
-    int byte;
-    bool pasted;
-  };
-  std::deque<Entry> queue_;
-  size_t reads_ = 0;
-};
-
-// Installs a ScriptedBackend for the lifetime of the object (tests).
-class ScopedScript {
- public:
-  ScopedScript() { setBackend(&script_); }
-  ~ScopedScript() { setBackend(nullptr); }
-  ScriptedBackend& operator*() { return script_; }
-  ScriptedBackend* operator->() { return &script_; }
-
- private:
-  ScriptedBackend script_;
 };
 
 }  // namespace console

@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "db/files.h"
 #include "db/game_folder.h"
-#include "db/startup.h"
+#include "db/loader.h"
 #include "db/tables.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "db/consistency.h"
 #include "db/files.h"
 #include "db/game_folder.h"
+#include "db/loader.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 

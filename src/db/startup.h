@@ -3,14 +3,6 @@
 #include <cstdint>
 #include <string>
 
-// Reads one file into a new table image. With optional = 0 a failure ends the program
-// with its one-line message and exit status 1; with optional != 0 it returns null silently.
-uint8_t* LOAD(const char* name, int16_t optional);
-
-// LOAD without ending the program: null and the message (e.g. "Couldn't open 'key.db'")
-// in *error when the file cannot be opened, read whole, or is too large.
-uint8_t* LOADTABLE(const char* name, std::string* error);
-
 // Loads every game file of the current folder, sets MAXTEAMS, YEAR, QRXTYPE and SAVETABLE,
 // and runs the consistency pass. Returns 0 when ready, otherwise the exit status (1, or 20
 // when teams.db cannot be opened a second time) with the one-line message in *error.

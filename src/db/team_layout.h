@@ -1,6 +1,54 @@
 #pragma once
-#include <cstdint>
 // Byte offsets of the team records: teams.db (and teams.old) and carteams.db.
+#include <cstdint>
+
+// teams.db: 744-byte records, team i at 744 i; teams.old has the same layout (only its
+// statistics blocks are read). Every byte of a record:
+//
+//   Offset  Size  Field                  Meaning
+//   ------  ----  ---------------------  ---------------------------------------------------
+//      0      5   TEAMCODE               team code, NUL-terminated
+//      5     21   LONGNAME               team name, NUL-terminated, at most 20 characters
+//     26     13   SHORTNAME              short name, NUL-terminated, at most 12 characters
+//     39      1   -                      not interpreted, written back unchanged
+//     40      1   TEAMGAMESPLAYED        u8, statistics block of the regular season, 40..57
+//     41      1   TEAMWINS               u8
+//     42      1   TEAMLOSSES             u8
+//     43      1   TEAMTIES               u8
+//     44      2   GOALSSCORED            i16
+//     46      2   TEAMGOALSALLOWED       i16
+//     48      2   TEAMPOWERPLAYGOALS     i16
+//     50      2   POWERPLAYADVANTAGES    i16
+//     52      2   POWERPLAYGOALSALLOWED  i16
+//     54      2   SHORTHANDEDTIMES       i16
+//     56      2   TEAMPENALTYMINUTES     i16
+//     58     18   (field + TEAMPLAYOFFS) the same block for the play-offs, 58..75
+//     76    112   ROSTER                 28 slots of 4 bytes, slot j at 76 + 4 j: u16 key.db
+//                                        offset (0xFFFF empty), u8 not interpreted, u8
+//                                        0xFF when empty
+//    188     40   LINEBLOCK              line slots: roster slot numbers or NOPLAYER
+//    228      8   SCRATCHES              scratch slots: roster slot numbers or NOPLAYER
+//    236    496   -                      not interpreted
+//    732      1   PENALTYKILLRATING      u8 team ratings, raw bytes
+//    733      1   POWERPLAYRATING
+//    734      2   -                      not interpreted
+//    736      1   SHOOTINGRATING
+//    737      1   SKATINGRATING
+//    738      1   PASSINGRATING
+//    739      1   DEFENSERATING
+//    740      1   CHECKINGRATING
+//    741      1   -                      not interpreted
+//    742      1   GOALTENDINGRATING
+//    743      1   OVERALLRATING
+//
+// carteams.db: 76-byte records, record i belonging to team i. Every byte of a record:
+//
+//   Offset  Size  Field       Meaning
+//   ------  ----  ----------  ------------------------------------------------------------
+//      0      5   -           not interpreted
+//      5     21   LONGNAME    copy of the team's LONGNAME, NUL-padded (consistency pass)
+//     26     13   SHORTNAME   copy of the team's SHORTNAME, NUL-padded (consistency pass)
+//     39     37   -           not interpreted
 
 constexpr int TEAMRECORDSIZE = 744;
 constexpr int CARTEAMRECORDSIZE = 76;

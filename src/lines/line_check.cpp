@@ -9,6 +9,7 @@
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
+#include "lines/line_tables.h"
 
 int32_t ROSTERPLAYER(const uint8_t* teamRecord, uint8_t slotNumber) {
   if (slotNumber >= ROSTERSLOTS) return -1;
@@ -69,8 +70,8 @@ bool checkTeam(int16_t team) {
 
   int sames = 0;
   int offset = LINEBLOCK;
-  for (int line = 0; line < 13; ++line) {
-    const int positions = LINEDATA1[4 * line + 2];
+  for (int line = 0; line < LINECOUNT; ++line) {
+    const int positions = LINELABEL(line)[LINEPOSITIONS];
     sames += CHECKSAMES(record, static_cast<int16_t>(offset), static_cast<int16_t>(positions));
     offset += positions;
   }

@@ -15,6 +15,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "lines/line_check.h"
+#include "lines/line_tables.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr int16_t FIRSTLINECELL = 2;  // LINEDATA2 entry of "Forward line 1", position 1
 constexpr int GRIDTOPROW = 3;
 constexpr int GRIDCELLWIDTH = 26;
-constexpr int16_t JERSEYCOLUMN = 2;   // the "jersey number" column of the player lists
 
 uint8_t* shownTeam() { return TEAMTABLE + static_cast<long>(TEAMRECORDSIZE) * TEAM; }
 
@@ -100,7 +100,7 @@ void enterKey(const LINEGRID& grid, int16_t lineCursor) {
     toggleScratch(team, static_cast<uint8_t>(slot));
     return;
   }
-  uint8_t& cell = team[LINEBLOCK + LINEDATA2[lineCursor][2]];
+  uint8_t& cell = team[LINEBLOCK + LINEDATA2[lineCursor][LINECELLSLOT]];
   cell = cell == slot ? NOPLAYER : static_cast<uint8_t>(slot);
   MODIFIED = 1;
 }
@@ -109,13 +109,13 @@ void arrowKey(int scanCode, const LINEGRID& grid, int16_t* lineCursor) {
   const uint8_t* entry = LINEDATA2[*lineCursor];
   if (LEDITMODE == 1) {
     switch (scanCode) {
-      case console::keys::UP: *lineCursor = static_cast<int16_t>(*lineCursor - entry[3]); break;
-      case console::keys::DOWN: *lineCursor = static_cast<int16_t>(*lineCursor + entry[4]); break;
+      case console::keys::UP: *lineCursor = static_cast<int16_t>(*lineCursor - entry[LINECELLUP]); break;
+      case console::keys::DOWN: *lineCursor = static_cast<int16_t>(*lineCursor + entry[LINECELLDOWN]); break;
       case console::keys::LEFT:
-        if (LINEDATA2[*lineCursor - 1][0] != 0) --*lineCursor;
+        if (LINEDATA2[*lineCursor - 1][LINECELLCOLUMN] != 0) --*lineCursor;
         break;
       case console::keys::RIGHT:
-        if (LINEDATA2[*lineCursor + 1][0] != 0) ++*lineCursor;
+        if (LINEDATA2[*lineCursor + 1][LINECELLCOLUMN] != 0) ++*lineCursor;
         break;
     }
     return;
@@ -152,7 +152,7 @@ void stepTeam(int16_t step, LINEGRID* grid) {
 void drawLineCell(const uint8_t* team, uint8_t slotNumber, int column, int row,
                   int16_t lineCursor) {
   const bool underCursor =
-      LINEDATA2[lineCursor][0] == column && LINEDATA2[lineCursor][1] == row;
+      LINEDATA2[lineCursor][LINECELLCOLUMN] == column && LINEDATA2[lineCursor][LINECELLROW] == row;
   const int background = !underCursor ? 0 : LEDITMODE == 1 ? 6 : 5;
   char text[16];
   int foreground = 7;
@@ -211,7 +211,7 @@ void LINEEDITLIST(LINEGRID* grid) {
   const uint16_t flag = FLAG;
   const int16_t sortType = SORTTYPE, sortMode = SORTMODE, kind = SORTCNT;
   FLAG = static_cast<uint16_t>(FLAG & ~FLAGALL);
-  SORTTYPE = JERSEYCOLUMN;
+  SORTTYPE = PLAYERCOLJERSEYNUMBER;
   SORTMODE = 1;
   SORTCNT = KINDPLAYERS;
   MAKEPLAYERLIST(1);
@@ -291,14 +291,14 @@ void LINETEAMS(int16_t lineCursor) {
   CPRINTF("%-40s", counts);
 
   int slot = 0;
-  for (int line = 0; line < 13; ++line) {
-    const uint8_t* data = LINEDATA1 + 4 * line;
+  for (int line = 0; line < LINECOUNT; ++line) {
+    const uint8_t* label = LINELABEL(line);
     SETCOLOR(7, 0);
-    SETPOSITION(data[0], data[1]);
+    SETPOSITION(label[LINELABELCOLUMN], label[LINELABELROW]);
     CPUTS(LINETEXT1[line]);
-    int column = data[0] + static_cast<int>(strlen(LINETEXT1[line])) + 2;
-    for (int p = 0; p < data[2]; ++p, ++slot, column += 4)
-      drawLineCell(team, team[LINEBLOCK + slot], column, data[1], lineCursor);
+    int column = label[LINELABELCOLUMN] + static_cast<int>(strlen(LINETEXT1[line])) + 2;
+    for (int p = 0; p < label[LINEPOSITIONS]; ++p, ++slot, column += 4)
+      drawLineCell(team, team[LINEBLOCK + slot], column, label[LINELABELROW], lineCursor);
   }
 }
 

@@ -5,8 +5,6 @@
 extern int16_t LEDITX;
 extern int16_t LEDITY;
 extern int16_t LEDITMODE;
-extern const uint8_t LINEDATA2[51][5];
-
 // The player grid: the team's list filled down three columns of ROWS rows. It holds at
 // most 30 players (rows 3 to 12 of the screen); a longer list shows its first 30.
 constexpr int16_t GRIDCOLUMNS = 3;

@@ -1,7 +1,6 @@
 // The constant tables that name the 13 lines, place them on the line editor's screen and
 // steer the line cursor.
-#include "lines/line_check.h"
-#include "lines/line_editor.h"
+#include "lines/line_tables.h"
 
 const char* const LINETEXT1[13] = {
     "Forward line 1", "Forward line 2", "Forward line 3", "Forward line 4",

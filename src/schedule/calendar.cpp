@@ -1,8 +1,8 @@
 #include "schedule/calendar.h"
 
 #include "console/console.h"
-#include "schedule/schedule.h"
 #include "schedule/schedule_layout.h"
+#include "schedule/schedule_search.h"
 #include "stats/state.h"
 
 const char* const MONTHS[12] = {"January", "February", "March",     "April",

@@ -9,8 +9,9 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "schedule/calendar.h"
-#include "schedule/schedule.h"
 #include "schedule/schedule_layout.h"
+#include "schedule/schedule_screen.h"
+#include "schedule/schedule_search.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 

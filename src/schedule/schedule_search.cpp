@@ -1,7 +1,7 @@
 // Finding the games of the shown date, and choosing the date of the first visit.
 #include "db/tables.h"
-#include "schedule/schedule.h"
 #include "schedule/schedule_layout.h"
+#include "schedule/schedule_search.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 

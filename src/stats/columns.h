@@ -3,6 +3,8 @@
 // about one column is data here, read by sorting, drawing, the editor and the bulk adjustment.
 #include <cstdint>
 
+#include "stats/column_list.h"
+
 // Column descriptor: nine signed words.
 struct SORTCOLUMN {
   int16_t SOURCE;
@@ -64,17 +66,24 @@ constexpr int16_t KINDTEAMS = 2;
 
 extern LISTKIND SORTTABLE[3];
 
-extern const char* const PLAYERSORTTEXTS[29];
-extern const char* const GOALIESORTTEXTS[26];
-extern const char* const TEAMSORTTEXTS[26];
-extern const SORTCOLUMN SORTPLAYERS[29];
-extern const SORTCOLUMN SORTPLAYERSPO[29];
-extern const SORTCOLUMN SORTGOALIES[26];
-extern const SORTCOLUMN SORTGOALIESPO[26];
-extern const SORTCOLUMN SORTTEAMS[26];
-extern const SORTCOLUMN SORTTEAMSPO[26];
+extern const char* const PLAYERSORTTEXTS[PLAYERCOLUMNROWS];
+extern const char* const GOALIESORTTEXTS[GOALIECOLUMNROWS];
+extern const char* const TEAMSORTTEXTS[TEAMCOLUMNROWS];
+extern const SORTCOLUMN SORTPLAYERS[PLAYERCOLUMNROWS];
+extern const SORTCOLUMN SORTPLAYERSPO[PLAYERCOLUMNROWS];
+extern const SORTCOLUMN SORTGOALIES[GOALIECOLUMNROWS];
+extern const SORTCOLUMN SORTGOALIESPO[GOALIECOLUMNROWS];
+extern const SORTCOLUMN SORTTEAMS[TEAMCOLUMNROWS];
+extern const SORTCOLUMN SORTTEAMSPO[TEAMCOLUMNROWS];
 
-// The number of rows of each kind's tables (29, 26, 26): COLUMNCOUNT of teams is 25.
+// The columns that the sort-column and column-cursor keys cycle through: every column but
+// the teams' last, "over all", which the ratings page shows but which is never chosen.
+constexpr int16_t PLAYERCOLUMNCOUNT = PLAYERCOLUMNROWS;
+constexpr int16_t GOALIECOLUMNCOUNT = GOALIECOLUMNROWS;
+constexpr int16_t TEAMCOLUMNCOUNT = TEAMCOLOVERALL;
+static_assert(TEAMCOLOVERALL == TEAMCOLUMNROWS - 1);
+
+// The number of rows of each kind's tables; 0 for no kind.
 int16_t COLUMNROWS(int16_t kind);
 // Header abbreviation of a column (e.g. "GP", "+/-"), for tools that name columns.
 const char* COLUMNHEADER(int16_t kind, int16_t column);

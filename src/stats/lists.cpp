@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "db/bytes.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
+#include "stats/derived.h"
 #include "stats/state.h"
-#include "stats/value.h"
 
 LISTENTRY PLAYERITABLE[PLAYERITABLESIZE];
 int16_t PLAYERLISTLINES = 0;
@@ -92,38 +93,21 @@ Records locate(const LISTENTRY& e, int16_t source) {
   return r;
 }
 
-// The sort key of one record for a numeric column (before the Changes difference).
-int16_t columnKey(const uint8_t* record, const SORTCOLUMN& d) {
-  // Computed columns belong to skaters and teams, whose play-off blocks both lie 18 on.
-  static_assert(SKATERPLAYOFFS == TEAMPLAYOFFS);
-  const int block = (FLAG & FLAGPLAYOFFS) ? TEAMPLAYOFFS : 0;
-  const uint8_t* b = record + block;
-  switch (d.OFFSET) {
-    case CALCSHOOTINGPCT:
-      return RATIO(GETI16(b, GOALS), GETI16(b, SHOTS));
-    case CALCTEAMPOINTS:
-      return static_cast<int16_t>(2 * b[TEAMWINS] + b[TEAMTIES]);
-    case CALCPENALTYKILLPCT: {
-      const int16_t r = RATIO(GETI16(b, POWERPLAYGOALSALLOWED), GETI16(b, SHORTHANDEDTIMES));
-      // In Changes mode the row shows the change of the plain ratio, so the key follows it.
-      return changesOn() ? r : static_cast<int16_t>(1000 - r);
-    }
-    case CALCPOWERPLAYPCT:
-      return RATIO(GETI16(b, TEAMPOWERPLAYGOALS), GETI16(b, POWERPLAYADVANTAGES));
-    case CALCPIMAVERAGE:
-      return PIMAVERAGE(GETI16(b, TEAMPENALTYMINUTES), b[TEAMGAMESPLAYED]);
-    case CALCGOALDIFFERENCE:
-      return static_cast<int16_t>(GETI16(b, GOALSSCORED) - GETI16(b, TEAMGOALSALLOWED));
-    default:
-      break;
-  }
+// The sort key of one record for a stored numeric column (before the Changes difference).
+int16_t storedKey(const uint8_t* record, const SORTCOLUMN& d) {
   if (d.VALUETYPE == TYPEWORD) return GETI16(record, d.OFFSET);
   return record[static_cast<uint16_t>(d.OFFSET)];
 }
 
-bool isComputed(const SORTCOLUMN& d) {
-  return d.OFFSET >= CALCSHOOTINGPCT && d.OFFSET <= CALCGOALDIFFERENCE;
+// The statistics block of a record that the computed columns read: computed columns belong
+// to skaters and teams, whose play-off blocks both lie 18 on.
+const uint8_t* computedBlock(const uint8_t* record) {
+  static_assert(SKATERPLAYOFFS == TEAMPLAYOFFS);
+  if (!record) return nullptr;
+  return record + ((FLAG & FLAGPLAYOFFS) ? TEAMPLAYOFFS : 0);
 }
+
+bool isComputed(const SORTCOLUMN& d) { return ISCOMPUTED(d.OFFSET); }
 
 bool sortsByValue(const SORTCOLUMN& d) {
   return d.SOURCE >= SOURCEKEY && d.SOURCE <= SOURCETEAM;
@@ -132,9 +116,12 @@ bool sortsByValue(const SORTCOLUMN& d) {
 // The key of an entry in the sort column, after the Changes difference.
 int16_t entryKey(const LISTENTRY& e, const SORTCOLUMN& d) {
   const Records r = locate(e, d.SOURCE);
-  int16_t key = columnKey(r.current, d);
+  if (isComputed(d))
+    return COMPUTEDVALUE(d.OFFSET, computedBlock(r.current),
+                         d.DIFFERENCED == 1 ? computedBlock(r.old) : nullptr);
+  int16_t key = storedKey(r.current, d);
   if (changesOn() && d.DIFFERENCED == 1 && r.old)
-    key = static_cast<int16_t>(key - columnKey(r.old, d));
+    key = static_cast<int16_t>(key - storedKey(r.old, d));
   return key;
 }
 
@@ -262,7 +249,11 @@ void MAKETEAMLIST() {
 }
 
 void PREPARELISTS() {
-  SORTTYPE = 3;
+  RESETLISTSTATE();
+  RESETSORTTABLE();
+  SORTCNT = KINDPLAYERS;
+  SORTTYPE = SORTTABLE[KINDPLAYERS].SAVEDSORTTYPE;
+  PLAYERCURSORX = SORTTABLE[KINDPLAYERS].SAVEDCURSORX;
   SORTMODE = 1;
   MAKETEAMLIST();
   TEAM = TEAMLISTLINES > 0 ? static_cast<int16_t>(TEAMITABLE[0].RECORD) : 0;

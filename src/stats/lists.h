@@ -19,7 +19,9 @@ extern LISTENTRY TEAMITABLE[TEAMITABLESIZE];
 extern int16_t TEAMLISTLINES;
 
 void MAKETEAMLIST();
-// The start-up list settings: SORTTYPE 3, SORTMODE 1, the team list, TEAM its first team.
+// The start-up state of the lists, the one place that sets it: FLAG clear, SORTTABLE's saved
+// fields at their start values, the player list by name ascending with the column cursor on
+// the position, the team list built and TEAM its first team.
 void PREPARELISTS();
 void MAKEPLAYERLIST(int16_t bothKinds);
 

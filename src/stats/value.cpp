@@ -1,6 +1,7 @@
 #include "stats/value.h"
 
 #include "db/tables.h"
+#include "stats/derived.h"
 #include "stats/state.h"
 
 namespace {
@@ -44,12 +45,4 @@ void PERCENT2(int16_t* r1, int16_t* r2, int16_t* r3, int16_t* r4, const uint8_t*
   for (int k = 0; k < 4; ++k)
     *results[k] =
         RATIO(GETI16(records[k], numeratorOffset), GETI16(records[k], denominatorOffset));
-}
-
-int16_t PIMAVERAGE(int16_t penaltyMinutes, int16_t gamesPlayed) {
-  if (gamesPlayed == 0) return 0;
-  // Every step wraps to 16 bits, as the game's own arithmetic does.
-  const int16_t tenths = static_cast<int16_t>(penaltyMinutes * 10);
-  const int16_t rounded = static_cast<int16_t>(tenths + gamesPlayed / 2 + 1);
-  return static_cast<int16_t>(rounded / gamesPlayed);
 }

@@ -2,7 +2,7 @@
 // Typed access to record values, with the Changes difference against the snapshot.
 #include <cstdint>
 
-#include "db/bytes.h"  // PUTWORDI, PERCENT3, RATIO
+#include "db/bytes.h"  // PUTWORDI, PERCENT3
 
 // The signed word at offset, minus the old record's word in Changes mode (old not null).
 int16_t WORDI(const uint8_t* record, const uint8_t* old, int16_t offset);
@@ -18,6 +18,3 @@ int16_t PERCENT(const uint8_t* record, const uint8_t* old, uint16_t denominatorO
 void PERCENT2(int16_t* r1, int16_t* r2, int16_t* r3, int16_t* r4, const uint8_t* a,
               const uint8_t* b, const uint8_t* c, const uint8_t* d, uint16_t numeratorOffset,
               uint16_t denominatorOffset);
-
-// Penalty minutes per game x 10 in 16-bit arithmetic: (10 pim + gp / 2 + 1) / gp, 0 for gp 0.
-int16_t PIMAVERAGE(int16_t penaltyMinutes, int16_t gamesPlayed);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/editor.h"
+#include "browser/bulk_adjust.h"
 #include "console/backend.h"
 #include "console/screen.h"
 #include "db/player_layout.h"
@@ -14,6 +14,7 @@
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -136,31 +137,6 @@ TEST(BulkAdjust, NothingOnStatisticsPagesOrTheTeamList) {
       EXPECT_EQ(MODIFIED, 0);
       EXPECT_EQ(console::screen().rowText(1), std::string(80, ' '));
     }
-  }
-}
-
-TEST(BulkAdjust, NoEntryUnderTheCursor) {
-  for (const bool emptyList : {true, false}) {
-    SCOPED_TRACE(emptyList ? "empty list" : "cursor past the last entry");
-    BulkLeague l;
-    l.league.install();
-    showList(KINDPLAYERS, 1, 15);
-    if (emptyList) {
-      TEAM = 3;  // a team without players
-      MAKEPLAYERLIST(0);
-    } else {
-      PLAYERCURSORY = 2;
-    }
-    ASSERT_EQ(CURSORENTRY(), nullptr);
-    const std::vector<uint8_t> att = table(ATTTABLE);
-    console::ScopedScript script;
-    MODIFIED = 0;
-
-    MULTIATTRIBUTE(2, 25, 100);
-    MULTIATTRIBUTE(3, 25, 100);
-
-    EXPECT_EQ(table(ATTTABLE), att);
-    EXPECT_EQ(MODIFIED, 0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "browser/event.h"
@@ -23,6 +24,7 @@
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace k = console::keys;
 using console::ScopedScript;
@@ -84,6 +86,8 @@ struct NavCase {
   std::vector<int> scans;  // extended keys pressed, in order
   int first, cursor;       // PLAYERFIRSTLINE and PLAYERCURSORY afterwards
 };
+// A failing case reads as its name, not as bytes.
+void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name; }
 
 class Navigation : public ::testing::TestWithParam<NavCase> {};
 
@@ -258,23 +262,17 @@ TEST(MainLoop, SmallerScreenKeepsTheCursorOnItsEntry) {
   EXPECT_LT(PLAYERCURSORY, 21);
 }
 
-TEST(MainLoop, CommandsOnNoEntryDoNothing) {
-  fixture::League league(28);  // teams without players: every list is empty
-  league.install();
-  ScopedScript script;
-  script->keys("Eet").key(k::ENTER).keys("T+-");
-  runLoop(script);
-  EXPECT_EQ(PLAYERLISTLINES, 0);
-  EXPECT_EQ(row(2).find(':'), std::string::npos);  // no editor prompt
-  EXPECT_EQ(MODIFIED, 0);
-
+// The keys on entries are in no_entry_test.cpp; here the team keys with no team at all.
+TEST(MainLoop, TeamKeysWithoutTeamsDoNothing) {
   fixture::League none(2);  // no teams at all
   none.install();
-  ScopedScript script2;
-  script2->keys("+-+");
-  runLoop(script2);
+  ScopedScript script;
+  script->keys("+-+Eet").key(k::ENTER).keys("T");
+  runLoop(script);
   EXPECT_EQ(TEAM, 0);
   EXPECT_EQ(TEAMCNT, 0);
+  EXPECT_EQ(PLAYERLISTLINES, 0);
+  EXPECT_EQ(MODIFIED, 0);
 }
 
 TEST(MainLoop, PlusAndMinusStepThroughTheTeamsInNameOrder) {

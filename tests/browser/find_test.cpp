@@ -18,6 +18,7 @@
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace k = console::keys;
 using console::ScopedScript;

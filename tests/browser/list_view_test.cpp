@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "browser/event.h"
 #include "browser/list_view.h"
 #include "console/console.h"
 #include "console/screen.h"

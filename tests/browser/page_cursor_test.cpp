@@ -10,6 +10,7 @@
 #include "stats/columns.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace k = console::keys;
 using console::ScopedScript;

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 

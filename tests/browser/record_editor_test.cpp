@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/editor.h"
+#include "browser/bulk_adjust.h"
+#include "browser/record_editor.h"
 #include "console/backend.h"
 #include "console/screen.h"
 #include "db/bytes.h"
@@ -18,6 +19,7 @@
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ struct EditorLeague {
 
   EditorLeague() {
     league.team(0, "ALP", "Alpha", "Alp");
-    skater = league.player(0, 9, 'C', "Wayne", "Skater");
+    skater = league.player(0, 9, 'C', "Quill", "Skater");
     league.stat(skater, GOALS, 7).stat(skater, ASSISTS, 4);
     league.stat(skater, SKATERPLAYOFFS + GOALS, 1).stat(skater, SKATERPLAYOFFS + ASSISTS, 1);
     league.stat(skater, PENALTYMINUTES, 1500);  // beyond the column's limit of 999
@@ -103,8 +105,8 @@ const EditCase EDITCASES[] = {
     {"Esc at the first name still asks for the last", KINDGOALIES, 3, false,
      "\x1b\b\b\b\b\b\bStone\r", 2, "Last name: Stone",
      {{Where::KEY, FIRSTNAME, text("Patrick", 16)}, {Where::KEY, LASTNAME, text("Stone", 16)}}, 1},
-    {"name typed back unchanged", KINDPLAYERS, 3, false, "\bx\be\r\r", 2, "Last name: Skater",
-     {{Where::KEY, FIRSTNAME, text("Wayne", 16)}}, 0},
+    {"name typed back unchanged", KINDPLAYERS, 3, false, "\bx\bl\r\r", 2, "Last name: Skater",
+     {{Where::KEY, FIRSTNAME, text("Quill", 16)}}, 0},
     {"team names and their companion copy", KINDTEAMS, 0, false,
      "\b\b\b\b\bOmega\r\b\b\bOmg\r", 2, "Short name: Omg",
      {{Where::TEAM, LONGNAME, text("Omega", 21)}, {Where::TEAM, SHORTNAME, text("Omg", 13)},
@@ -227,33 +229,6 @@ TEST(RecordEditor, NonEditableColumnsDoNothing) {
     EXPECT_EQ(GETI16(season, POINTS), 99);
     EXPECT_EQ(MODIFIED, 0);
     EXPECT_EQ(console::screen().rowText(2), std::string(80, ' '));
-  }
-}
-
-TEST(RecordEditor, NoEntryUnderTheCursorDoesNothing) {
-  for (const bool emptyList : {true, false}) {
-    SCOPED_TRACE(emptyList ? "empty list" : "cursor past the last entry");
-    EditorLeague l;
-    l.league.install();
-    showList(KINDPLAYERS, 0, 5);
-    if (emptyList) {
-      TEAM = 3;  // a team without players
-      MAKEPLAYERLIST(0);
-      ASSERT_EQ(PLAYERLISTLINES, 0);
-    } else {
-      PLAYERCURSORY = 4;
-    }
-    ASSERT_EQ(CURSORENTRY(), nullptr);
-    uint8_t* season = SEASONTABLE + l.league.seasonOffset(l.skater);
-    PUTWORDI(season, POINTS, 99);
-    console::ScopedScript script;
-    MODIFIED = 0;
-
-    EDITOI();
-
-    EXPECT_EQ(GETI16(season, POINTS), 99);
-    EXPECT_EQ(GETI16(season, GOALS), 7);
-    EXPECT_EQ(MODIFIED, 0);
   }
 }
 

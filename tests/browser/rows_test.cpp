@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/event.h"
 #include "browser/list_view.h"
+#include "browser/player_rows.h"
+#include "browser/team_rows.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "db/bytes.h"
@@ -165,13 +166,13 @@ TEST(Rows, GoldenRowsUnderTheirHeaders) {
        " 42 Ashford Gulls                       2    5    2  255    1   34   -3   37"},
       {"team page 1", 2, 1, 0,
        "Cnt Name                              TSH PPGA  PCT  ADV  PPG  PCT  PIM  AVG ",
-       " 42 Ashford Gulls                     345   60  826  400   88  220 1111  136 "},
+       " 42 Ashford Gulls                     345   60  826  400   88  220 1111  135 "},
       {"team page 1, play-offs", 2, 1, PO,
        "Cnt Name                              TSH PPGA  PCT  ADV  PPG  PCT  PIM  AVG ",
        " 42 Ashford Gulls                      50   10  800   60   15  250  300  150 "},
       {"team page 1, changes", 2, 1, CH,
        "Cnt Name                              TSH PPGA  PCT  ADV  PPG  PCT  PIM  AVG ",
-       " 42 Ashford Gulls                       5    0   -2   10    3    2   11   -2 "},
+       " 42 Ashford Gulls                       5    0   -2   10    3    2   11   -3 "},
       {"team ratings (the same in every mode)", 2, 2, PO | CH,
        "Cnt Name                          PK   PP  SHT  SKT PASS  DEF  CHK GOAL  ALL ",
        " 42 Ashford Gulls                101  102  103  104  105  106  107  108  255 "},

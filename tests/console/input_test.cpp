@@ -11,6 +11,7 @@
 #include "console/input.h"
 #include "console/keys.h"
 #include "recording_backend.h"
+#include "support/scripted_backend.h"
 
 using console::screen;
 namespace keys = console::keys;

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "recording_backend.h"
+#include "support/scripted_backend.h"
 
 using console::screen;
 namespace keys = console::keys;

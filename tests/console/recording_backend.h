@@ -6,6 +6,7 @@
 
 #include "console/backend.h"
 #include "console/screen.h"
+#include "support/scripted_backend.h"
 
 namespace consoletest {
 

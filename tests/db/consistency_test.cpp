@@ -55,7 +55,7 @@ TEST(SeasonValues, GoalieAverageAndSavePercentage) {
     // The play-off block gets its own values, computed the same way.
     league.stat(g, GOALIEPLAYOFFS + GAMESPLAYED, 1).stat(g, GOALIEPLAYOFFS + GOALSALLOWED, 2);
     league.stat(g, GOALIEPLAYOFFS + SHOTSAGAINST, 3);
-    league.install(false);
+    league.installTables();
     FIXI();
     EXPECT_EQ(seasonWord(league, g, GOALSAGAINSTAVERAGE), c.average);
     EXPECT_EQ(seasonWord(league, g, SAVEPERCENTAGE), c.percentage);
@@ -74,7 +74,7 @@ TEST(SeasonValues, SkaterPointsInBothBlocks) {
     league.stat(s, GOALS, c.goals).stat(s, ASSISTS, c.assists).stat(s, POINTS, 999);
     league.stat(s, SKATERPLAYOFFS + GOALS, 2).stat(s, SKATERPLAYOFFS + ASSISTS, 1);
     league.stat(s, SKATERPLAYOFFS + POINTS, -7);
-    league.install(false);
+    league.installTables();
     FIXI();
     EXPECT_EQ(seasonWord(league, s, POINTS), c.points);
     EXPECT_EQ(seasonWord(league, s, SKATERPLAYOFFS + POINTS), 3);
@@ -87,7 +87,7 @@ TEST(SeasonValues, OnlyTheDerivedWordsChange) {
   const uint16_t g = league.player(0, 30, 'G', "Gus", "Goal");
   for (int offset = 0; offset < SKATERSEASONBYTES; offset += 2) league.stat(s, offset, 100 + offset);
   for (int offset = 0; offset < GOALIESEASONBYTES; offset += 2) league.stat(g, offset, 200 + offset);
-  league.install(false);
+  league.installTables();
   FIXI();
   std::vector<uint8_t> expected = league.season;
   auto put = [&](uint16_t key, int offset, int16_t value) {
@@ -105,7 +105,7 @@ TEST(SeasonValues, OnlyTheDerivedWordsChange) {
 TEST(SeasonValues, EmptyKeyTableLeavesSeasonUntouched) {
   League league;
   league.season.assign(100, 0x33);
-  league.install(false);
+  league.installTables();
   FIXI();
   EXPECT_EQ(bytesOf(SEASONTABLE), league.season);
 }
@@ -119,7 +119,7 @@ TEST(SeasonValues, ATrailingPartOfAKeyRecordIsNoRecord) {
   std::vector<uint8_t> partial(30, 0);
   partial[POSITION] = 'C';
   league.key.insert(league.key.end(), partial.begin(), partial.end());
-  league.install(false);
+  league.installTables();
   FIXI();
   EXPECT_EQ(seasonWord(league, g, TIES), 2);
 }
@@ -136,7 +136,7 @@ TEST(Rosters, TeamIndexesFollowTheRosters) {
   const uint16_t unlisted = league.player(5, 14, 'D', "Un", "Listed", -1);
   setRosterSlot(league, 26, 0, unlisted);                   // the records behind the teams
   setRosterSlot(league, 27, 0, unlisted);
-  league.install(false);
+  league.installTables();
   FIXI();
   EXPECT_EQ(KEYTABLE[both + PLAYERTEAM], 7);
   EXPECT_EQ(KEYTABLE[stored + PLAYERTEAM], 3);
@@ -159,7 +159,7 @@ TEST(Rosters, AWordThatIsNoWholeKeyRecordIsSkipped) {
       static_cast<uint16_t>(length - 1),
   };
   for (size_t i = 0; i < std::size(words); ++i) setRosterSlot(league, 5, static_cast<int>(i), words[i]);
-  league.install(false);
+  league.installTables();
   FIXI();
   EXPECT_EQ(bytesOf(KEYTABLE), league.key);
   for (int i = 0; i < 1022; ++i) ASSERT_EQ(KEYTABLE[length + i], 0) << "guard byte " << i;
@@ -175,7 +175,7 @@ TEST(Names, CompanionRecordsGetPaddedCopiesOfTheNames) {
   // Sources without a terminator are copied whole, and nothing is added.
   std::memset(&league.teams[2 * TEAMRECORDSIZE + LONGNAME], 'L', LONGNAMESIZE);
   std::memset(&league.teams[2 * TEAMRECORDSIZE + SHORTNAME], 'S', SHORTNAMESIZE);
-  league.install(false);
+  league.installTables();
   FIXI();
   auto field = [](int record, int offset, int width) {
     const uint8_t* at = CARTEAMTABLE + record * CARTEAMRECORDSIZE + offset;
@@ -200,7 +200,7 @@ TEST(Names, AShortCompanionFileIsNotWrittenPastItsEnd) {
   league.team(5, "FF", "Sixth");
   league.carteams.resize(5 * CARTEAMRECORDSIZE + 40, 0x7E);  // records 0..4 and part of 5
   std::memset(&league.carteams[5 * CARTEAMRECORDSIZE], 0x7E, 40);
-  league.install(false);
+  league.installTables();
   FIXI();
   std::vector<uint8_t> after = bytesOf(CARTEAMTABLE);
   ASSERT_EQ(after.size(), league.carteams.size());
@@ -222,7 +222,7 @@ TEST(Pass, RunningTwiceChangesNothingMore) {
     league.stat(s, GOALS, static_cast<int16_t>(t)).stat(s, ASSISTS, 2);
     setRosterSlot(league, t, 20, s);  // and on a second roster
   }
-  league.install(false);
+  league.installTables();
   FIXI();
   const std::vector<uint8_t> key = bytesOf(KEYTABLE), season = bytesOf(SEASONTABLE),
                              teams = bytesOf(TEAMTABLE), carteams = bytesOf(CARTEAMTABLE);

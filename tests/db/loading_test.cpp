@@ -1,5 +1,6 @@
 // Start-up: the files read, the data variant, the save sets, and every way a start fails.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "db/bytes.h"
 #include "db/files.h"
+#include "db/loader.h"
 #include "db/player_layout.h"
 #include "db/startup.h"
 #include "db/tables.h"

@@ -1,5 +1,6 @@
 // The sample-league generator: its files load, and hold a plausible, consistent league.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace fs = std::filesystem;
 using fixture::InDir;

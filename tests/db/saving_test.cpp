@@ -1,5 +1,6 @@
 // Saving: what is written, in which order, and that a failure never costs a file.
 #include <gtest/gtest.h>
+
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace fs = std::filesystem;
 using fixture::InDir;
@@ -337,7 +339,7 @@ TEST(Save, LoadingAndSavingChangesOnlyWhatThePassDerives) {
   // Three stale values the pass puts right: a skater's points, a team index, a companion name.
   const uint16_t skater = league.player(3, 17, 'L', "Stale", "Points");
   league.stat(skater, GOALS, 5).stat(skater, ASSISTS, 6);
-  league.install(false);
+  league.installTables();
   FIXI();
   league.key = bytesOf(KEYTABLE);
   league.season = bytesOf(SEASONTABLE);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "db/team_layout.h"
 #include "lines/line_check.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ struct CheckCase {
   std::function<void(fixture::League&)> change;
   Messages expected;
 };
+// A failing case reads as its name, not as bytes.
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckRules : public testing::TestWithParam<CheckCase> {};
 

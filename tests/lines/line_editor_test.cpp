@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 
@@ -185,6 +187,8 @@ struct CursorCase {
   const char* keys;
   int endTeam, endX, endY;
 };
+// A failing case reads as its name, not as bytes.
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name << " (keys \"" << c.keys << "\")"; }
 
 class PlayerCursor : public LineEditor, public testing::WithParamInterface<CursorCase> {};
 
@@ -225,6 +229,8 @@ struct LineCase {
   const char* keys;  // after Space, which makes the line cursor active
   int column, row, slot;
 };
+// A failing case reads as its name, not as bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name << " (keys \"" << c.keys << "\")"; }
 
 class LineCursor : public LineEditor, public testing::WithParamInterface<LineCase> {};
 

@@ -12,6 +12,7 @@
 #include "db/team_layout.h"
 #include "lines/trade.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "schedule/calendar.h"
-#include "schedule/schedule.h"
+#include "schedule/schedule_search.h"
 #include "stats/state.h"
 #include "support/league.h"
 

@@ -11,11 +11,13 @@
 #include "console/screen.h"
 #include "db/tables.h"
 #include "schedule/calendar.h"
-#include "schedule/schedule.h"
 #include "schedule/schedule_layout.h"
+#include "schedule/schedule_screen.h"
+#include "schedule/schedule_search.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/tables.h"
+#include "stats/derived.h"
 #include "stats/state.h"
 #include "stats/value.h"
 
@@ -84,13 +85,13 @@ TEST(ValueAccess, EdgeCases) {
       {"RATING byte 255", [] { return RATING(3); }, 1300},
       {"RATING offset above 32767 reads forward",
        [] { return RATING(static_cast<int16_t>(40000)); }, 60},
-      {"R(1,3) rounds up to 334", [&] { return PERCENT(oneOfThree.data(), nullptr, 2, 0, 0); }, 334},
-      {"R(1,1) is 1001", [&] { return PERCENT(oneOfOne.data(), nullptr, 2, 0, 0); }, 1001},
-      {"R(0,1) is 1", [&] { return PERCENT(zeroOfOne.data(), nullptr, 2, 0, 0); }, 1},
+      {"R(1,3) rounds to 333", [&] { return PERCENT(oneOfThree.data(), nullptr, 2, 0, 0); }, 333},
+      {"R(1,1) is 1000", [&] { return PERCENT(oneOfOne.data(), nullptr, 2, 0, 0); }, 1000},
+      {"R(0,1) is 0", [&] { return PERCENT(zeroOfOne.data(), nullptr, 2, 0, 0); }, 0},
       {"R(1,2) is 500", [&] { return PERCENT(oneOfTwo.data(), nullptr, 2, 0, 0); }, 500},
       {"R(3,8) is 375", [&] { return PERCENT(threeOfEight.data(), nullptr, 2, 0, 0); }, 375},
       {"R(32000,1) cut to 16 bits", [&] { return PERCENT(big.data(), nullptr, 2, 0, 0); },
-       static_cast<int16_t>(32000000 + 1)},
+       static_cast<int16_t>(32000000)},
       {"PERCENT3 zero denominator inverted", [&] { return PERCENT3(zero.data(), 2, 0, 1); }, 1000},
       {"PERCENT3 ignores Changes",
        [&] { return withChanges(true, [&] { return PERCENT3(oneOfFour.data(), 2, 0, 1); }); }, 750},
@@ -98,19 +99,11 @@ TEST(ValueAccess, EdgeCases) {
       {"PERCENT inverted, Changes, both denominators 0",
        [&] { return withChanges(true, [&] { return PERCENT(zero.data(), zero.data(), 2, 0, 1); }); }, 0},
       {"PERCENT Changes 1/3 against 1/4",
-       [&] { return withChanges(true, [&] { return PERCENT(oneOfThree.data(), oneOfFour.data(), 2, 0, 0); }); }, 84},
+       [&] { return withChanges(true, [&] { return PERCENT(oneOfThree.data(), oneOfFour.data(), 2, 0, 0); }); }, 83},
       {"PERCENT inverted in Changes shows the plain change",
-       [&] { return withChanges(true, [&] { return PERCENT(oneOfThree.data(), oneOfFour.data(), 2, 0, 1); }); }, 84},
+       [&] { return withChanges(true, [&] { return PERCENT(oneOfThree.data(), oneOfFour.data(), 2, 0, 1); }); }, 83},
       {"PERCENT old given but Changes clear",
-       [&] { return PERCENT(oneOfThree.data(), oneOfFour.data(), 2, 0, 1); }, 666},
-      {"PIMAVERAGE 3 in 2", [] { return PIMAVERAGE(3, 2); }, 16},
-      {"PIMAVERAGE 2 in 6", [] { return PIMAVERAGE(2, 6); }, 4},
-      {"PIMAVERAGE 10 in 4", [] { return PIMAVERAGE(10, 4); }, 25},
-      {"PIMAVERAGE 25 in 3", [] { return PIMAVERAGE(25, 3); }, 84},
-      {"PIMAVERAGE 0 in 1", [] { return PIMAVERAGE(0, 1); }, 1},
-      {"PIMAVERAGE no games", [] { return PIMAVERAGE(50, 0); }, 0},
-      // 10 x 3300 wraps to -32536 in 16 bits; (-32536 + 1 + 1) / 2 = -16267.
-      {"PIMAVERAGE wraps in 16 bits", [] { return PIMAVERAGE(3300, 2); }, -16267},
+       [&] { return PERCENT(oneOfThree.data(), oneOfFour.data(), 2, 0, 1); }, 667},
   };
   for (const auto& c : cases) EXPECT_EQ(c.compute(), c.expected) << c.what;
   RELEASETABLES();
@@ -136,7 +129,7 @@ TEST(ValueAccess, Percent2GivesEachRecordItsRatioWithoutChanges) {
     PERCENT2(&r[0], &r[1], &r[2], &r[3], a.data(), b.data(), c.data(), d.data(), 0, 2);
     return 0;
   });
-  EXPECT_EQ(r[0], 334);
+  EXPECT_EQ(r[0], 333);
   EXPECT_EQ(r[1], 250);
   EXPECT_EQ(r[2], 0);
   EXPECT_EQ(r[3], 375);

@@ -7,13 +7,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "db/consistency.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
-#include "stats/columns.h"
-#include "stats/lists.h"
-#include "stats/state.h"
 
 namespace fixture {
 
@@ -150,10 +146,8 @@ League& League::game(int month, int day, int first, int second, int firstScore,
 
 League& League::scheduleEnd() { return game(255, 0, 0, 0, 255, 255); }
 
-void League::install(bool prepare) const {
+void League::installTables() const {
   RELEASETABLES();
-  RESETLISTSTATE();
-  RESETSORTTABLE();
   KEYTABLE = NEWTABLE(key);
   ATTTABLE = NEWTABLE(att_);
   SEASONTABLE = NEWTABLE(season);
@@ -168,13 +162,6 @@ void League::install(bool prepare) const {
   YEAR = records == 28 ? 1993 : 1992;
   QRXTYPE = records == 28 ? 1 : 0;
   MAXTEAMS = static_cast<int16_t>(records - 2);
-  SORTTYPE = 3;
-  SORTMODE = 1;
-  if (prepare) {
-    FIXI();
-    MAKETEAMLIST();
-    TEAM = TEAMLISTLINES > 0 ? static_cast<int16_t>(TEAMITABLE[0].RECORD) : 0;
-  }
 }
 
 void League::writeTo(const std::filesystem::path& dir) const {

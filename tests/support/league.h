@@ -53,10 +53,11 @@ class League {
   uint16_t seasonOffset(uint16_t key) const;
 
   // Makes these bytes the program's tables (releasing all earlier ones) and sets MAXTEAMS,
-  // YEAR, QRXTYPE and the list state as start-up does before the consistency pass.
-  // With prepare, also runs the consistency pass, builds the team list and selects its
-  // first team, exactly as start-up does.
-  void install(bool prepare = true) const;
+  // YEAR and QRXTYPE, as start-up does before the consistency pass.
+  void installTables() const;
+  // installTables, then the consistency pass and the start-up state of the lists, exactly
+  // as start-up does (defined apart, in prepared_league.cpp, above the game database).
+  void install() const;
   // Writes the eight files (the old ones only when present) into dir, creating it.
   void writeTo(const std::filesystem::path& dir) const;
 

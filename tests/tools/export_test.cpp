@@ -2,13 +2,16 @@
 // itself: the text output must be the editor's W output byte for byte, and the CSV and
 // JSON values must be the numbers the rows show.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,18 +23,13 @@
 #include "db/team_layout.h"
 #include "stats/columns.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string exportBinary() {
-#ifdef RINKTOOL_EXPORT
-  return RINKTOOL_EXPORT;
-#else
-  return (fs::path(RINKTOOL_BINARY).parent_path() / "rinktool-export").string();
-#endif
-}
+std::string exportBinary() { return RINKTOOL_EXPORT; }
 
 std::string quote(const std::string& s) {
   std::string q = "'";
@@ -214,6 +212,12 @@ struct WCase {
   std::string keys;               // in the editor
   std::vector<std::string> args;  // to the tool
 };
+// A failing case reads as its name and input, not as bytes.
+void PrintTo(const WCase& c, std::ostream* os) {
+  *os << c.name << " (keys \"" << c.keys << "\", args";
+  for (const auto& a : c.args) *os << " " << a;
+  *os << ")";
+}
 
 class TextIsTheEditorsW : public ::testing::TestWithParam<WCase> {};
 
@@ -385,8 +389,8 @@ TEST(ExportJson, ObjectsWithKeysAndEscapes) {
   // By last name: Ames first.
   EXPECT_EQ(lines[1].rfind("  {\"key\": 364, \"team\": \"CAT\", \"position\": \"R\", ", 0), 0u) << lines[1];
   EXPECT_NE(lines[1].find("\"name\": \"Tim Ames\", \"games played\": 10,"), std::string::npos);
-  // 1 goal in 1 shot: the ratio rule rounds up to 1001 per mille.
-  EXPECT_NE(lines[1].find("\"shooting percentage\": 100.1,"), std::string::npos) << lines[1];
+  // 1 goal in 1 shot: the ratio rounds to the nearest, 1000 per mille.
+  EXPECT_NE(lines[1].find("\"shooting percentage\": 100.0,"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find("\"shoots\": \"L\""), std::string::npos) << lines[1];
   bool found = false;
   for (const auto& line : lines)
@@ -447,12 +451,63 @@ TEST(ExportSort, BothDirectionsWithTiesInNameOrder) {
             (std::vector<std::string>{"Di Webb", "Cy Xu", "Bo Young", "Ed Young", "Al Zed"}));
 }
 
+// A sort key and the value a row shows come from the same definition of each computed
+// statistic: sorted by one, the list's values of it never rise (descending), in every mode.
+TEST(ExportSort, ComputedColumnsSortByTheValuesShown) {
+  fixture::TempDir dir;
+  const std::string generate = std::string(RINKTOOL_SAMPLE) + " " + quote(dir.path().string()) +
+                               " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(generate.c_str()), 0);
+  struct Column {
+    const char* list;
+    const char* text;
+  };
+  const Column computed[] = {{"players", "shooting percentage"},
+                             {"teams", "points"},
+                             {"teams", "goal difference"},
+                             {"teams", "penalty killing percentage"},
+                             {"teams", "power play percentage"},
+                             {"teams", "average penalty minutes per game"}};
+  for (const Column& c : computed) {
+    for (int mode = 0; mode < 4; ++mode) {
+      std::vector<std::string> args = {"--list", c.list, "--all", "--sort", c.text, "--desc",
+                                       "--format", "csv"};
+      if (mode & 1) args.push_back("--playoffs");
+      if (mode & 2) args.push_back("--changes");
+      const std::string what = std::string(c.text) + " mode " + std::to_string(mode);
+      const ToolRun run = runTool(args, dir.path());
+      ASSERT_EQ(run.status, 0) << what << run.err;
+      const auto records = split(run.out, "\r\n");
+      ASSERT_GT(records.size(), 2u) << what;
+      const auto header = csvFields(records[0]);
+      const size_t at = static_cast<size_t>(
+          std::find(header.begin(), header.end(), c.text) - header.begin());
+      ASSERT_LT(at, header.size()) << what;
+      long previous = std::stol(scaled(csvFields(records[1])[at]));
+      bool varied = false;
+      for (size_t i = 2; i < records.size(); ++i) {
+        const long value = std::stol(scaled(csvFields(records[i])[at]));
+        EXPECT_LE(value, previous) << what << ", row " << i;
+        varied = varied || value != previous;
+        previous = value;
+      }
+      EXPECT_TRUE(varied) << what << ": a constant column shows no order";
+    }
+  }
+}
+
 struct ErrorCase {
   const char* name;
   std::vector<std::string> args;
   int status;
   std::string message;  // a part of the one line on standard error
 };
+// A failing case reads as its name and input, not as bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name << " (args";
+  for (const auto& a : c.args) *os << " " << a;
+  *os << ")";
+}
 
 class ExportErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "browser/editor.h"
+#include "browser/record_editor.h"
 #include "console/backend.h"
 #include "db/player_layout.h"
 #include "db/saving.h"
@@ -17,6 +17,7 @@
 #include "stats/lists.h"
 #include "stats/state.h"
 #include "support/league.h"
+#include "support/scripted_backend.h"
 #include "tool_run.h"
 
 namespace {

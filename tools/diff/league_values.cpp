@@ -11,6 +11,7 @@
 #include "export/column_values.h"
 #include "export/writers.h"
 #include "lines/line_check.h"
+#include "lines/line_tables.h"
 #include "schedule/schedule_layout.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
@@ -119,8 +120,8 @@ std::vector<LeagueValue> leagueValues() {
       c.place(id + f, label, f, team, j);
     }
     int slot = 0;
-    for (int line = 0; line < 13 && LINEDATA1[4 * line] != 0; ++line)
-      for (int p = 0; p < LINEDATA1[4 * line + 2]; ++p, ++slot) {
+    for (int line = 0; line < LINECOUNT && LINELABEL(line)[LINELABELCOLUMN] != 0; ++line)
+      for (int p = 0; p < LINELABEL(line)[LINEPOSITIONS]; ++p, ++slot) {
         const std::string f = std::string(LINETEXT1[line]) + ", place " + std::to_string(p + 1);
         c.place(id + f, label, f, team, team[LINEBLOCK + slot]);
       }

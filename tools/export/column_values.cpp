@@ -5,6 +5,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
+#include "stats/derived.h"
 #include "stats/state.h"
 #include "stats/value.h"
 
@@ -42,7 +43,6 @@ const uint8_t* teamRecord(const uint8_t* table, unsigned index) {
 }
 
 bool playoffs() { return (FLAG & FLAGPLAYOFFS) != 0; }
-bool changes() { return (FLAG & FLAGCHANGES) != 0; }
 
 // Decimals of the derived values that the rows print as scaled integers; the goalies'
 // stored average (hundredths) and save percentage (thousandths) are recognised by their
@@ -90,14 +90,13 @@ CellValue playerValue(int16_t kind, int16_t column, const SORTCOLUMN& d, const L
       return number(RATING(static_cast<int16_t>(attOffset + d.OFFSET)));
     case SOURCESEASON:
       if (d.OFFSET == CALCSHOOTINGPCT)
-        return number(PERCENT(season + block, oldSeason ? oldSeason + block : nullptr, SHOTS,
-                              GOALS, 0),
+        return number(COMPUTEDVALUE(CALCSHOOTINGPCT, season + block,
+                                    oldSeason ? oldSeason + block : nullptr),
                       1);
       // The skater row adds goals and assists itself rather than showing the stored word.
       if (kind == KINDPLAYERS && SORTTABLE[kind].REGULARCOLUMNS[column].OFFSET == POINTS)
-        return number(static_cast<int16_t>(
-            WORDI(season, oldSeason, static_cast<int16_t>(GOALS + block)) +
-            WORDI(season, oldSeason, static_cast<int16_t>(ASSISTS + block))));
+        return number(SKATERPOINTS(WORDI(season, oldSeason, static_cast<int16_t>(GOALS + block)),
+                                   WORDI(season, oldSeason, static_cast<int16_t>(ASSISTS + block))));
       return number(WORDI(season, oldSeason, d.OFFSET), decimalsOf(kind, column));
     default:
       return number(0);
@@ -113,26 +112,10 @@ CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
   const uint8_t* ob = old ? old + block : nullptr;
   const int decimals = decimalsOf(KINDTEAMS, column);
 
-  switch (d.OFFSET) {
-    case CALCTEAMPOINTS:
-      return number(2 * BYTEI(b, ob, TEAMWINS) + BYTEI(b, ob, TEAMTIES));
-    case CALCGOALDIFFERENCE:
-      return number(static_cast<int16_t>(WORDI(b, ob, GOALSSCORED) - WORDI(b, ob, TEAMGOALSALLOWED)));
-    case CALCPENALTYKILLPCT:
-      return number(PERCENT(b, ob, SHORTHANDEDTIMES, POWERPLAYGOALSALLOWED, 1), decimals);
-    case CALCPOWERPLAYPCT:
-      return number(PERCENT(b, ob, POWERPLAYADVANTAGES, TEAMPOWERPLAYGOALS, 0), decimals);
-    case CALCPIMAVERAGE: {
-      int16_t average =
-          PIMAVERAGE(WORDI(b, nullptr, TEAMPENALTYMINUTES), BYTEI(b, nullptr, TEAMGAMESPLAYED));
-      if (changes() && ob)
-        average = static_cast<int16_t>(
-            average - PIMAVERAGE(WORDI(ob, nullptr, TEAMPENALTYMINUTES), BYTEI(ob, nullptr, TEAMGAMESPLAYED)));
-      return number(average, decimals);
-    }
-    default:
-      break;
-  }
+  // Team points add the wins and ties as the row shows them.
+  if (d.OFFSET == CALCTEAMPOINTS)
+    return number(TEAMPOINTS(BYTEI(b, ob, TEAMWINS), BYTEI(b, ob, TEAMTIES)));
+  if (ISCOMPUTED(d.OFFSET)) return number(COMPUTEDVALUE(d.OFFSET, b, ob), decimals);
   if (d.VALUETYPE == TYPETEXT) return text(storedText(team + d.OFFSET, LONGNAMESIZE - 1));
   const uint8_t* from = d.DIFFERENCED == 1 ? old : nullptr;
   if (d.VALUETYPE == TYPEWORD) return number(WORDI(team, from, d.OFFSET), decimals);

@@ -1,7 +1,8 @@
 #pragma once
 // The value that a row shows in one column, for the CSV and JSON output: read through the
-// same value access as the row renderers (WORDI, BYTEI, RATING, PERCENT, PIMAVERAGE and the
-// stored derived words), so Changes and play-offs count exactly as on the screen.
+// same value access and derived statistics as the row renderers (WORDI, BYTEI, RATING,
+// COMPUTEDVALUE and the stored derived words), so Changes and play-offs count exactly as on
+// the screen.
 #include <cstdint>
 #include <string>
 

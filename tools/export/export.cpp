@@ -10,7 +10,6 @@
 #include <cstring>
 #include <utility>
 
-#include "browser/event.h"
 #include "console/console.h"
 #include "db/output_guard.h"
 #include "db/startup.h"
@@ -156,7 +155,6 @@ int runExport(const std::vector<std::string>& args) {
   if (o.all) FLAG |= FLAGALL;
   SELECTCOLUMNTABLES();
   SCREENLINES = 21;
-  SCREENYORIGIN = 3;
   MAKEPLAYERLIST(0);
 
   std::string bytes;

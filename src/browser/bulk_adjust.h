@@ -1,7 +1,6 @@
 #pragma once
-// The record editor and the bulk rating adjustment.
+// The bulk rating adjustment of the listed players, within a range.
 #include <cstdint>
 
-void EDITOI();
 void MULTIATTRIBUTE(int16_t operation, int16_t minimum, int16_t maximum);
 void MULTIATTRIBLIMIT(int16_t* minimum, int16_t* maximum);

@@ -1,7 +1,7 @@
 // The terminal backend: presents the screen model with ncursesw and turns terminal keys
 // into PC key bytes. The terminal is taken over at the first key read and given back on
 // every way out (normal end, exit(), fatal and terminating signals).
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>

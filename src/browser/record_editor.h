@@ -1,0 +1,3 @@
+#pragma once
+// The record editor: the value under the cursor, edited in place.
+void EDITOI();

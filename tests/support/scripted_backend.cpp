@@ -1,0 +1,55 @@
+#include "support/scripted_backend.h"
+
+namespace console {
+
+ScriptedBackend& ScriptedBackend::keys(std::string_view bytes) {
+  for (unsigned char b : bytes) queue_.push_back({b, false});
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::key(int byte) {
+  queue_.push_back({byte & 0xFF, false});
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::ext(int scanCode) {
+  queue_.push_back({0, false});
+  queue_.push_back({scanCode & 0xFF, false});
+  return *this;
+}
+
+ScriptedBackend& ScriptedBackend::paste(std::string_view bytes) {
+  for (unsigned char b : bytes)
+    if (b >= 32 && b != 127) queue_.push_back({b, true});  // as the terminal filters it
+  queue_.push_back({-1, true});  // the paste's end, so that an empty one is still seen
+  return *this;
+}
+
+int ScriptedBackend::readByte(const Screen&) {
+  for (;;) {
+    if (queue_.empty()) throw ScriptEnded();
+    Entry e = queue_.front();
+    queue_.pop_front();
+    if (e.pasted) continue;  // a paste outside a field is dropped whole
+    ++reads_;
+    return e.byte;
+  }
+}
+
+int ScriptedBackend::readFieldByte(const Screen& screen) {
+  while (!queue_.empty() && queue_.front().pasted) {
+    Entry e = queue_.front();
+    queue_.pop_front();
+    if (e.byte < 0) continue;
+    ++reads_;
+    return e.byte;
+  }
+  return readByte(screen);  // a typed key, through the (perhaps recording) ordinary read
+}
+
+// A script holds every key at once: one is there at once, or none will come.
+int ScriptedBackend::readByteWithin(const Screen& screen, int) {
+  return queue_.empty() ? -1 : readByte(screen);
+}
+
+}  // namespace console

@@ -1,0 +1,45 @@
+#pragma once
+// Key scripts for tests and the fuzzer: a backend whose keys come from a queue.
+#include <cstddef>
+#include <deque>
+#include <string_view>
+
+#include "console/backend.h"
+
+namespace console {
+
+// Keys come from a queue; nothing is presented. An empty queue throws ScriptEnded.
+class ScriptedBackend : public Backend {
+ public:
+  ScriptedBackend& keys(std::string_view bytes);  // ordinary keys, one byte each
+  ScriptedBackend& key(int byte);
+  ScriptedBackend& ext(int scanCode);             // an extended key: 0 then the scan code
+  ScriptedBackend& paste(std::string_view bytes);  // a bracketed paste of these bytes (cp437)
+  size_t pending() const { return queue_.size(); }
+  size_t reads() const { return reads_; }
+  int readByte(const Screen& screen) override;
+  int readFieldByte(const Screen& screen) override;
+  int readByteWithin(const Screen& screen, int milliseconds) override;
+
+ private:
+  struct Entry {
+    int byte;
+    bool pasted;
+  };
+  std::deque<Entry> queue_;
+  size_t reads_ = 0;
+};
+
+// Installs a ScriptedBackend for the lifetime of the object (tests).
+class ScopedScript {
+ public:
+  ScopedScript() { setBackend(&script_); }
+  ~ScopedScript() { setBackend(nullptr); }
+  ScriptedBackend& operator*() { return script_; }
+  ScriptedBackend* operator->() { return &script_; }
+
+ private:
+  ScriptedBackend script_;
+};
+
+}  // namespace console
