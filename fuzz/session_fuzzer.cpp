@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,6 +41,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "db/backups.h"
 #include "db/files.h"
 #include "db/saving.h"
 #include "db/startup.h"
@@ -123,6 +125,8 @@ std::set<std::string> folderEntries() {
 }
 
 void clearFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(BACKUPFOLDER, ignored);  // a save's backups
   for (const std::string& name : folderEntries()) unlink(name.c_str());
 }
 
@@ -479,12 +483,15 @@ void schedule() {
 // SAVE(0) into the folder; afterwards every written file holds exactly its table, the files
 // never written hold exactly what they held, and nothing else has appeared.
 void saveAndCheck(const Input& in) {
-  const std::set<std::string> before = folderEntries();
+  std::set<std::string> before = folderEntries();
+  before.erase(BACKUPFOLDER);
   withKeys([](console::ScriptedBackend& s) { s.keys("zzzz"); }, [] { SAVE(0); });
   const std::string message = console::screen().rowText(1);
   if (message.find("Save completed") == std::string::npos) fault("save failed", message);
   if (MODIFIED != 0) fault("MODIFIED after a completed save");
-  if (folderEntries() != before) fault("the save left other files in the folder");
+  std::set<std::string> after = folderEntries();
+  after.erase(BACKUPFOLDER);  // the run's first save keeps the old files there
+  if (after != before) fault("the save left other files in the folder");
 
   for (const SAVEDFILE& w : SAVEDFILES) {
     const uint8_t* table = *w.TABLE;

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "db/history.h"
+#include "db/league_lock.h"
 #include "db/saving.h"
 #include "db/tables.h"
 #include "lines/line_check.h"
@@ -131,9 +132,10 @@ void trade() {
 
 // Leaving with unsaved changes: y saves and leaves once the save completed (a failed save
 // keeps the changes and stays), n leaves without saving, Esc stays; any other key leaves
-// the question standing.
+// the question standing. A read-only copy asks whether to leave without them instead.
 bool leaveConfirmed() {
   if (MODIFIED == 0) return true;
+  if (READONLY) return ASK(READONLYQUIT) == 1;  // another copy holds the league: nothing can be saved
   MESSAGE("Do you want to save changes?");
   for (;;) {
     const int key = GETKEY();
@@ -260,6 +262,10 @@ void EVENT() {
   HISTORYSTART();
   rebuild();
   SHOWFULLLIST();
+  if (STARTNOTICE) {  // read-only, or an interrupted save completed: until the next key
+    MESSAGE(STARTNOTICE);
+    NOTICESHOWN = true;
+  }
 
   for (;;) {
     CURSORLINEON();

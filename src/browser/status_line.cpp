@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "db/player_layout.h"
-#include "db/read_only.h"
+#include "db/league_lock.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr uint8_t TEXTATTR = 0x07;     // light grey on black, as the titles
 constexpr uint8_t WARNINGATTR = 0x0C;  // light red: unsaved changes, read-only
 constexpr char UNSAVED[] = "Unsaved changes";
-constexpr char READONLY[] = "read-only";
+constexpr char READONLYMARK[] = "read-only";
 
 std::string NOTE;
 
@@ -65,7 +65,7 @@ void SHOWSTATUSLINE(int32_t markedPlayer) {
   std::vector<Part> right;
   if (markedPlayer >= 0)
     right.push_back({"Trade: " + PLAYERNAME(static_cast<uint16_t>(markedPlayer)), TEXTATTR});
-  if (LEAGUEREADONLY()) right.push_back({READONLY, WARNINGATTR});
+  if (READONLY != 0) right.push_back({READONLYMARK, WARNINGATTR});
   if (MODIFIED != 0) right.push_back({UNSAVED, WARNINGATTR});
   int rightWidth = 0;
   for (const Part& part : right) rightWidth += static_cast<int>(part.text.size()) + 2;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "db/league_lock.h"
 #include "db/saving.h"
 #include "db/tables.h"
 
@@ -155,6 +156,7 @@ bool HISTORYNOTE(const std::string& what, int16_t place) {
 
 void HISTORYSAVEDONE() {
   HISTORYNOTE("change", HISTORYLIST);  // nothing unrecorded stays behind
+  if (READONLY) return;                // refused: the files are as they were
   SAVEDSTEP = MODIFIED == 0 ? static_cast<long>(POSITION) : -1;
 }
 

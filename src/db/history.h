@@ -21,7 +21,8 @@ void HISTORYSTART();
 // changed nothing while MODIFIED is clear marks the present state as the saved one.
 bool HISTORYNOTE(const std::string& what, int16_t place);
 // After a save was asked for: a completed save (MODIFIED clear) makes the present state
-// the saved one; after a failed or declined one the saved state is unknown.
+// the saved one; after a failed or declined one the saved state is unknown (read-only
+// mode refuses every save and leaves it as it was).
 void HISTORYSAVEDONE();
 // Undoes the last step (at HISTORYLINES: only a step made in the line editor) or redoes
 // the next one; returns its name, or "" when there is none. MODIFIED is clear after it

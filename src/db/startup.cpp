@@ -8,10 +8,15 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "db/backups.h"
 #include "db/consistency.h"
 #include "db/files.h"
 #include "db/game_folder.h"
+#include "db/known_files.h"
+#include "db/league_lock.h"
 #include "db/loader.h"
+#include "db/save_commit.h"
+#include "db/saving.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 
@@ -68,13 +73,20 @@ int STARTUP(std::string* error) {
   QRXTYPE = records == 28 ? 1 : 0;
   MAXTEAMS = static_cast<int16_t>(records - 2);
 
+  // What a save may replace, as it is now: the five tables as loaded (before the pass
+  // below changes them) and the files of every save set.
+  for (const SAVEDFILE& file : SAVEDFILES)
+    NOTEKNOWN(SAVEFILENAME(file.MAINFILE), *file.TABLE, TABLELENGTH(*file.TABLE));
   for (int n = 0; n < MAXTEAMS; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "key.%02d", n);
-    const std::string found = GAMEFILENAME(name);
-    if (canOpen(found)) {
-      SAVETABLE[n] = 1;
+    if (!canOpen(GAMEFILENAME(name))) continue;
+    SAVETABLE[n] = 1;
+    for (const SAVEDFILE& file : SAVEDFILES) {
+      std::snprintf(name, sizeof name, file.SETFORMAT, n);
+      const std::string found = GAMEFILENAME(name);
       NOTEFILENAME(name, found);
+      NOTEKNOWN(found, READDISKSTATE(found));
     }
   }
 
@@ -84,10 +96,33 @@ int STARTUP(std::string* error) {
   return 0;
 }
 
+int PREPARELEAGUE(std::string* error) {
+  STARTNOTICE = nullptr;
+  LOCKLEAGUE();
+  if (READONLY) {
+    STARTNOTICE = READONLYMESSAGE;
+    return 0;  // the other copy's save may be under way: its files are not ours to touch
+  }
+  std::string failed;
+  switch (RECOVERSAVE(&failed)) {
+    case RECOVERY::NOTHING: break;
+    case RECOVERY::COMPLETED: STARTNOTICE = "The last save was interrupted; it has been completed"; break;
+    case RECOVERY::FAILED: {
+      char text[300];
+      std::snprintf(text, sizeof text, "The last save was interrupted and can't be completed ('%s')", failed.c_str());
+      *error = text;
+      return 1;
+    }
+  }
+  REMOVEBACKUPLEFTOVERS();
+  return 0;
+}
+
 int MAIN(void (*prepareLists)(), void (*eventLoop)()) {
   CLEARSCREEN(0);
   std::string error;
-  const int status = STARTUP(&error);
+  int status = PREPARELEAGUE(&error);
+  if (status == 0) status = STARTUP(&error);
   if (status != 0) {
     ENDSCREEN();
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());

@@ -8,7 +8,12 @@
 // when teams.db cannot be opened a second time) with the one-line message in *error.
 int STARTUP(std::string* error);
 
-// The program: STARTUP, then prepareLists (the start-up list settings and the team list,
+// Before STARTUP in the editor: takes the league's lock (or sets READONLY), completes a
+// save that was interrupted and removes what an interrupted save left. Sets STARTNOTICE.
+// 0, or 1 with the message in *error when an interrupted save cannot be completed.
+int PREPARELEAGUE(std::string* error);
+
+// The program: PREPARELEAGUE, STARTUP, then prepareLists (the start-up list settings and the team list,
 // which live above this layer), the main loop, and the credit text. Returns the exit status.
 int MAIN(void (*prepareLists)(), void (*eventLoop)());
 

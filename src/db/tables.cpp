@@ -1,6 +1,8 @@
 #include "db/tables.h"
 
+#include "db/backups.h"
 #include "db/files.h"
+#include "db/known_files.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -56,4 +58,6 @@ void RELEASETABLES() {
   MAXTEAMS = YEAR = QRXTYPE = MODIFIED = 0;
   std::memset(SAVETABLE, 0, sizeof SAVETABLE);
   FORGETFILENAMES();
+  FORGETKNOWN();
+  FORGETBACKUP();
 }

@@ -10,6 +10,7 @@
 #include "console/backend.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "db/league_lock.h"
 #include "support/league.h"
 #include "support/snapshots.h"
 
@@ -121,4 +122,18 @@ TEST(StatusLine, ListOutputHoldsNoStatus) {
   EXPECT_EQ(text.find("Trade"), std::string::npos) << text;
   EXPECT_EQ(text.find("Bob Bear, BEA"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);  // header and two skaters
+}
+
+TEST(StatusLine, NamesReadOnlyMode) {
+  league().install();
+  READONLY = 1;  // as when another copy holds the league
+  fixture::SnapshotScript script;
+  script.ext(k::DOWN);
+  run();
+  READONLY = 0;
+  const fixture::ScreenShot& last = script.shots.back();
+  const std::string row3 = trimmed(last.row(3));
+  EXPECT_EQ(row3.substr(row3.size() - 9), "read-only") << row3;
+  EXPECT_EQ(row3.rfind(" Cid Cub, BEA, C #14", 0), 0u) << row3;
+  EXPECT_EQ(last.cells[2 * 80 + 79].attr, 0x0C);
 }

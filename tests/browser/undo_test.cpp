@@ -10,6 +10,7 @@
 #include "console/backend.h"
 #include "console/keys.h"
 #include "db/history.h"
+#include "db/league_lock.h"
 #include "db/player_layout.h"
 #include "db/saving.h"
 #include "db/tables.h"
@@ -218,4 +219,13 @@ TEST(Undo, ChangesUnsavedBeforeTheRunStayUnsaved) {
   const fixture::ScreenShot shot = run("REBB5Ez" "o");
   EXPECT_EQ(MODIFIED, 1);
   EXPECT_NE(shot.row(3).find("Unsaved changes"), std::string::npos) << shot.row(3);
+}
+
+TEST(Undo, ReadOnlyRefusedSaveKeepsTheSavedState) {
+  // Read-only: X writes nothing, so undoing the edit still returns to the files' state.
+  league().install();
+  READONLY = 1;
+  run("REBB5E" "X" "E" "z");
+  READONLY = 0;
+  EXPECT_EQ(MODIFIED, 0);
 }

@@ -172,7 +172,9 @@ TEST(Save, WritesFiveTablesToTheMainFilesThenToEachSaveSetInOrder) {
   EXPECT_EQ(row(1), "Save completed");
   EXPECT_EQ(row(2), "Press any key to continue");
   EXPECT_EQ(script->pending(), 0u);
-  EXPECT_EQ(league.entries(), league.entriesBefore());
+  std::set<std::string> expected = league.entriesBefore();
+  expected.insert(".rinktool-backup");  // the first save of a run keeps the old files
+  EXPECT_EQ(league.entries(), expected);
 }
 
 TEST(Save, AsksFirstAndOnlyYesSaves) {
@@ -196,8 +198,9 @@ TEST(Save, AsksFirstAndOnlyYesSaves) {
   }
 }
 
-TEST(Save, AFileThatCannotBeOpenedStopsTheSaveAndLeavesTheRestAsTheyWere) {
-  // Each of the fifteen files in turn has a folder in its place.
+TEST(Save, AFileThatCannotBeOpenedStopsTheSaveAndWritesNothing) {
+  // Each of the fifteen files in turn has a folder in its place (the save asks about it,
+  // since it is not what was read, and is told to go on).
   const std::vector<std::string> order = saveOrder({2, 5});
   for (size_t failing = 0; failing < order.size(); ++failing) {
     const std::string& name = order[failing];
@@ -207,16 +210,16 @@ TEST(Save, AFileThatCannotBeOpenedStopsTheSaveAndLeavesTheRestAsTheyWere) {
     fs::remove(name);
     fs::create_directory(name);
     console::ScopedScript script;
-    script->keys(" ");
+    script->keys("y ");
     SAVE(0);
     EXPECT_EQ(row(1), "Couldn't open '" + name + "' for writing");
     EXPECT_EQ(row(2), "Press any key to continue");
     EXPECT_EQ(script->pending(), 0u);
     EXPECT_EQ(MODIFIED, 1);
     for (size_t i = 0; i < order.size(); ++i) {
-      if (i == failing) continue;
-      const std::vector<uint8_t> expected = i < failing ? bytesOf(tableFor(order[i])) : league.before[order[i]];
-      EXPECT_EQ(league.file(order[i]), expected) << order[i];
+      if (i != failing) {
+        EXPECT_EQ(league.file(order[i]), league.before[order[i]]) << order[i];
+      }
     }
     EXPECT_TRUE(fs::is_directory(name));
     EXPECT_EQ(league.entries(), league.entriesBefore());
@@ -328,7 +331,7 @@ TEST(Save, WritesBackToTheNamesFoundInAnyCase) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"TEAMS.DB", "carteams.db", "season.db", "Key.Db", "att.db",
-                                          "schedule.db", "season.old", "teams.old", "Teams.02",
+                                          "schedule.db", "season.old", "teams.old", "Teams.02", ".rinktool-backup",
                                           "carteams.02", "season.02", "KEY.02", "att.02"}));
   EXPECT_EQ(readFile("Teams.02"), bytesOf(TEAMTABLE));
   EXPECT_EQ(readFile("KEY.02"), bytesOf(KEYTABLE));

@@ -131,6 +131,9 @@ if strace -o /dev/null -e inject=fsync:delay_enter=1 true 2>/dev/null; then
   tmx -f /dev/null new-session -d -s main -x 80 -y 25 \
     "cd '$league' && TERM=xterm-256color ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000 '$RINKTOOL'; echo \$? > '$E2E_TMP/status'; sleep 600"
   e2e_wait_for "players Statistics"
+  # A jersey number changed, so that the save has a file to write.
+  e2e_keys Right Enter BSpace BSpace 7 7 Enter
+  e2e_settle
   e2e_keys X
   e2e_wait_for "Are you sure to save?"
   e2e_keys y

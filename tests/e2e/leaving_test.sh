@@ -64,7 +64,8 @@ e2e_keys Escape
 e2e_wait_for "Do you want to save changes?"
 e2e_keys y
 e2e_wait_for "Press any key to continue"
-[ "$(message_row)" = "Couldn't open 'teams.db' for writing" ] || fail "the failed save: $(message_row)"
+# Only the jersey changed, so key.db is the first file the save must replace.
+[ "$(message_row)" = "Couldn't open 'key.db' for writing" ] || fail "the failed save: $(message_row)"
 e2e_keys z
 e2e_wait_for "Sorted by name"
 still_running "after the failed save"

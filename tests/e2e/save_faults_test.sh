@@ -1,171 +1,16 @@
 #!/usr/bin/env bash
 # Saving when the disk or the system says no: a file-size limit reached part-way (and the
 # same for list output), a folder and a save-set file the user may not write, a save-set
-# name that is a folder, symbolic links to the game files, and, one at a time, every
+# name that is a folder, symbolic links to the game files, replacements that fail for good
+# once the save's manifest is in place, and, one at a time, every
 # write, fsync, rename, openat and close
 # of a save made to fail (strace attached just before the save is confirmed, so only the
-# save's own calls are counted). After each, every game file on disk holds exactly its old
-# or exactly its complete new contents: the files before the one that failed are new, that
-# one and those after it old. The message names the file; no temporary file is left; and
+# save's own calls are counted). After each, the game files on disk are all old (the
+# message names the file that failed) or all new; no temporary file is left; and
 # quitting still offers to save, which then succeeds once the fault is gone.
-source "$E2E_LIB"
+source "$(dirname "$0")/save_lib.sh"
 
-# Unprivileged runs (root writes anything) must reach the leagues.
-chmod 755 "$E2E_TMP"
-NOBODY=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-
-# The order of writing: the main files, then save set 00.
-ORDER=(teams.db carteams.db season.db key.db att.db teams.00 carteams.00 season.00 key.00 att.00)
-
-# The league: the sample with save set 00, and a stale companion name that start-up's
-# consistency pass corrects, so that the session below changes all five tables.
-base="$E2E_TMP/base"
-e2e_league "$base"
-for t in teams carteams season key att; do cp "$base/$t.db" "$base/$t.00"; done
-for f in carteams.db carteams.00; do printf 'Z' | dd of="$base/$f" bs=1 seek=5 conv=notrunc 2>/dev/null; done
-
-# new_league NAME: a fresh copy of the league; prints its folder.
-RUNS="$E2E_TMP/runs"
-mkdir -p "$RUNS"
-chmod 1777 "$RUNS"  # an unprivileged program writes its process id and any report here
-new_league() {
-  local dir="$RUNS/$1"
-  cp -a "$base" "$dir"
-  echo "$dir"
-}
-
-# The strace attached by attach_strace (below), detached again when a session ends.
-STRACE_PID=""
-detach_strace() {
-  [ -n "$STRACE_PID" ] || return 0
-  kill -TERM "$STRACE_PID" 2>/dev/null || true
-  wait "$STRACE_PID" 2>/dev/null || true
-  STRACE_PID=""
-}
-
-# start_session DIR [WRAPPER...]: the program in DIR in this subshell's own tmux server;
-# its process id lands in DIR.pid, its exit status in $E2E_TMP/status.
-start_session() {
-  local dir=$1; shift
-  E2E_SOCKET="rinksave-$$-$(basename "$dir")"
-  E2E_TMP="$dir.tmp"
-  mkdir -p "$E2E_TMP"
-  chmod 755 "$E2E_TMP"
-  trap 'detach_strace; tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true' EXIT
-  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s main -x 80 -y 25 \
-    "cd '$dir' && $* env TERM=xterm-256color ASAN_OPTIONS=detect_leaks=0:log_path='$dir.asan' \
-     UBSAN_OPTIONS=print_stacktrace=1:log_path='$dir.asan' \
-     sh -c 'echo \$\$ > \"$dir.pid\"; exec \"\$0\"' '$RINKTOOL'; \
-     echo \$? > '$E2E_TMP/status'; sleep 600"
-  tmux -L "$E2E_SOCKET" set-option -g remain-on-exit on >/dev/null
-  e2e_wait_for "Sorted by"
-}
-
-# The session's edits: a jersey number (key.db), goals (season.db), the ratings of the
-# player under the cursor (att.db) and a scratch in the line editor (teams.db).
-edit_everything() {
-  e2e_keys Right Enter BSpace BSpace 7 7 Enter Right Right Right Enter \
-    BSpace BSpace BSpace BSpace 3 2 1 Enter o 4 o l
-  e2e_wait_for "Forward line 1"
-  e2e_keys Enter
-  e2e_settle
-  e2e_keys Escape
-  e2e_wait_for "Sorted by"
-  e2e_settle
-}
-
-# Quits: with unsaved changes the question must come; answer ($1: y or n) and end.
-quit_session() {
-  local expect_question=$1 answer=${2:-}
-  e2e_keys Escape
-  e2e_settle
-  if [ "$expect_question" = yes ]; then
-    e2e_wait_for "Do you want to save changes?"
-    e2e_keys "$answer"
-    if [ "$answer" = y ]; then
-      e2e_wait_for "Press any key to continue"
-      message_row | grep -q "Save completed" || fail "the save on leaving: $(message_row)"
-      e2e_keys z
-    fi
-  else
-    e2e_screen | grep -q "Do you want to save changes?" && fail "asked to save after a complete save"
-  fi
-  local status
-  status=$(e2e_wait_exit)
-  [ "$status" = 0 ] || fail "exit status $status"
-}
-
-message_row() { e2e_row 1 | sed 's/^ *//; s/ *$//'; }
-
-# state_of DIR NAME: old, new, other, or missing.
-state_of() {
-  local path="$1/$2"
-  if [ ! -e "$path" ]; then echo missing
-  elif [ -d "$path" ]; then echo folder
-  elif cmp -s "$path" "$old/$2"; then echo old
-  elif cmp -s "$path" "$new/$2"; then echo new
-  else echo other
-  fi
-}
-
-# check_files DIR MESSAGE [FOLDER-NAME]: the files are a run of new ones, then old ones; the
-# message names the first old one (or is "Save completed" when all are new); no temporary
-# file is left behind. A name given as a folder must still be one and stop the save.
-check_files() {
-  local dir=$1 message=$2 folder=${3:-} first_old="" name state states=" "
-  for name in "${ORDER[@]}"; do
-    state=$(state_of "$dir" "$name")
-    [ "$name" = "$folder" ] && { [ "$state" = folder ] || fail "$name is no longer a folder"; state=old; }
-    states+="$name=$state "
-    case $state in
-      new) [ -z "$first_old" ] || fail "$name is new after $first_old failed: $states" ;;
-      old) [ -n "$first_old" ] || first_old=$name ;;
-      *) fail "$name is $state: $states" ;;
-    esac
-  done
-  if [ -z "$first_old" ]; then
-    [ "$message" = "Save completed" ] || fail "every file written, but the message is '$message'"
-  else
-    [ "$message" = "Write error on file '$first_old'" ] \
-      || [ "$message" = "Couldn't open '$first_old' for writing" ] \
-      || fail "'$message' after $states"
-  fi
-  local leftovers
-  leftovers=$(find "$dir" -name '.*.??????' -print)
-  [ -z "$leftovers" ] || fail "temporary files left: $leftovers"
-  echo "$states-> $message" > "$dir.states"
-}
-
-no_sanitizer_report() {
-  if compgen -G "$1.asan*" >/dev/null; then cat "$1".asan* >&2; fail "sanitizer report"; fi
-}
-
-# save: X, y; prints the message once the program waits for a key.
-save() {
-  e2e_keys X
-  e2e_wait_for "Are you sure to save?"
-  e2e_keys y
-  e2e_wait_for "Press any key to continue"
-  message_row
-}
-
-# --- the new contents: one clean save ---------------------------------------------------
-old="$E2E_TMP/old"
-new=$(new_league new)
-cp -a "$base" "$old"
-(
-  start_session "$new"
-  edit_everything
-  m=$(save)
-  [ "$m" = "Save completed" ] || fail "the clean save: $m"
-  e2e_keys z
-  quit_session no
-  no_sanitizer_report "$new"
-) || fail "the clean save"
-for name in "${ORDER[@]}"; do
-  cmp -s "$old/$name" "$new/$name" && fail "the session did not change $name"
-done
-pass "a clean save changes all ten files"
+clean_save
 
 # --- faults with a cause of their own -----------------------------------------------------
 # run_fixed_case NAME: the folder is made ready for the case and the program started under
@@ -201,6 +46,38 @@ declare -A FIXED_EXPECT=(
   [disk-full]=key.db [readonly-folder]=teams.db [readonly-set-file]=att.00
   [set-name-is-folder]=season.00
 )
+
+# --- the replacements fail for good after the save's manifest is in place ---------------
+# Every rename from the third on (the first two put the backup folder and the manifest in
+# place) fails: the save reports the file it could not replace, and the next start, with
+# the fault gone, completes the save and says so.
+run_replacements_fail_case() {
+  local dir
+  dir=$(new_league replacements-fail)
+  (
+    start_session "$dir"
+    edit_everything
+    e2e_keys X
+    e2e_wait_for "Are you sure to save?"
+    attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:error=EIO:when=3+
+    e2e_keys y
+    local m
+    m=$(answer_save)
+    detach_strace
+    [ "$m" = "Write error on file 'teams.db'" ] || fail "replacements failing: $m"
+    [ -e "$dir/.rinktool-save" ] || fail "the manifest is gone though the save is not complete"
+    e2e_keys z
+    quit_session yes n
+  ) || exit 1
+  (
+    SESSION=restart start_session "$dir"
+    [ "$(message_row)" = "The last save was interrupted; it has been completed" ] || fail "restart: $(message_row)"
+    e2e_keys q
+    e2e_wait_exit >/dev/null
+  ) || exit 1
+  check_files "$dir" "Save completed"
+  no_sanitizer_report "$dir"
+}
 
 # --- symbolic links: the links stay links, their targets get the new contents -----------
 run_symlink_case() {
@@ -244,21 +121,6 @@ run_list_output_case() {
   no_sanitizer_report "$dir"
 }
 
-# --- every call of the save made to fail in turn --------------------------------------------
-# attach_strace DIR LOG ARGS...: strace on the running program; waits until it is attached.
-attach_strace() {
-  local dir=$1 log=$2; shift 2
-  local pid
-  pid=$(cat "$dir.pid")
-  strace -f -qq -y -o "$log" -p "$pid" "$@" 2>/dev/null &
-  STRACE_PID=$!
-  for _ in $(seq 1 100); do
-    grep -q "^TracerPid:[[:space:]]*[1-9]" "/proc/$pid/status" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "strace did not attach"
-}
-
 CALLS=(write fsync rename openat close)
 declare -A ERRNO=([write]=ENOSPC [fsync]=EIO [rename]=EXDEV [openat]=EACCES [close]=EIO)
 
@@ -276,9 +138,11 @@ count_calls() {
   e2e_wait_for "Press any key to continue"
   detach_strace
   [ "$(message_row)" = "Save completed" ] || fail "the counted save: $(message_row)"
+  # strace numbers every call of a kind, the terminal's output too (messages are shown at
+  # once); the cases are the positions of the calls that are not the terminal's.
   local call
   for call in "${CALLS[@]}"; do
-    echo "$call $(grep -E "^[0-9]+ +$call\(" "$dir.strace" | grep -vcE '</dev/(pts|tty)')"
+    echo "$call $(grep -E "^[0-9]+ +$call\(" "$dir.strace" | grep -nvE '</dev/(pts|tty)' | cut -d: -f1 | tr '\n' ' ')"
   done > "$COUNTS"
   e2e_keys z
   quit_session no
@@ -294,9 +158,8 @@ run_injected_case() {
   e2e_wait_for "Are you sure to save?"
   attach_strace "$dir" "$dir.strace" -e trace="$call" -e inject="$call:error=${ERRNO[$call]}:when=$n"
   e2e_keys y
-  e2e_wait_for "Press any key to continue"
   local m
-  m=$(message_row)
+  m=$(answer_save)
   detach_strace
   grep -q "(INJECTED)" "$dir.strace" || fail "call $n of $call was never made"
   check_files "$dir" "$m"
@@ -313,28 +176,15 @@ run_injected_case() {
   no_sanitizer_report "$dir"
 }
 
-# --- running it all, in parallel -----------------------------------------------------------
-results="$E2E_TMP/results"
-mkdir -p "$results"
-jobs_max=$(nproc 2>/dev/null || echo 4)
-[ "$jobs_max" -ge 4 ] || jobs_max=4
-[ "$jobs_max" -le 12 ] || jobs_max=12
-started=()
-spawn() {
-  local run=$1; shift
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
-  started+=("$run")
-  ( "$@" > "$results/$run.out" 2>&1 && touch "$results/$run.ok" ) &
-}
-
 ( count_calls ) > "$results/count.out" 2>&1 || { cat "$results/count.out" >&2; fail "counting the save's calls"; }
 
 for name in "${!FIXED_EXPECT[@]}"; do spawn "$name" run_fixed_case "$name"; done
 spawn symlinks run_symlink_case
+spawn replacements-fail run_replacements_fail_case
 spawn list-output run_list_output_case
-while read -r call count; do
-  [ "$count" -gt 0 ] || fail "the save made no $call call"
-  for n in $(seq 1 "$count"); do spawn "$call-$n" run_injected_case "$call" "$n"; done
+while read -r call positions; do
+  [ -n "$positions" ] || fail "the save made no $call call"
+  for n in $positions; do spawn "$call-$n" run_injected_case "$call" "$n"; done
 done < "$COUNTS"
 wait
 
@@ -351,10 +201,7 @@ for name in "${started[@]}"; do
 done
 for name in "${!FIXED_EXPECT[@]}"; do
   stop=${FIXED_EXPECT[$name]}
-  if ! grep -qF " $stop=old" "$RUNS/$name.states" 2>/dev/null \
-     || grep -qE "=old( [^ ]+)* ${stop//./\\.}=" "$RUNS/$name.states"; then
-    fail "$name did not stop at $stop"
-  fi
+  grep -qF "'$stop'" "$RUNS/$name.states" 2>/dev/null || fail "$name did not stop at $stop"
 done
 [ "$failed" = 0 ] || fail "$failed of ${#started[@]} save faults"
-pass "${#started[@]} save faults: every file old or new, the message named it, the save on leaving worked ($(tr '\n' ' ' < "$COUNTS"))"
+pass "${#started[@]} save faults: every file old or new, the message named it, the save on leaving worked ($(while read -r call positions; do printf '%s %s; ' "$call" "$(wc -w <<<"$positions")"; done < "$COUNTS"))"

@@ -23,13 +23,14 @@ e2e_wait_for "Couldn't open 'carteams.03' for writing"
 e2e_row 2 | grep -qF "Press any key to continue" || fail "no wait after the failure"
 e2e_keys Enter
 e2e_settle
-cmp -s "$league/teams.03" "$league/teams.db" || fail "teams.03 not written before the failure"
-cmp -s "$league/season.03" "$league/season.old" || fail "season.03 written after the failure"
+# A save is all or nothing: no file of it was written, before the failing one or after.
+cmp -s "$league/teams.03" "$league/teams.old" || fail "teams.03 written by a failed save"
+cmp -s "$league/season.03" "$league/season.old" || fail "season.03 written by a failed save"
 for f in teams.db carteams.db season.db key.db att.db schedule.db season.old teams.old; do
   cmp -s "$league/$f" "$pristine/$f" || fail "$f changed by a save without edits"
 done
 ls -A "$league" | grep -q '^\.' && fail "a temporary file was left behind"
-pass "a failed save stops at the failing file"
+pass "a failed save names the failing file and writes nothing"
 
 # Nothing was edited, so quitting asks nothing; the credit line is printed at the end.
 e2e_keys q

@@ -9,6 +9,7 @@
 
 #include "browser/record_editor.h"
 #include "console/backend.h"
+#include "db/file_layer.h"
 #include "db/player_layout.h"
 #include "db/saving.h"
 #include "db/tables.h"
@@ -16,6 +17,7 @@
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
+#include "db/file_layer.h"
 #include "support/league.h"
 #include "support/scripted_backend.h"
 #include "tool_run.h"
@@ -422,6 +424,27 @@ TEST(ImportSave, WritesTheSaveSetsAndReportsAFailedSave) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.err, "rinktool-import: not saved: Couldn't open 'teams.05' for writing\n");
   EXPECT_EQ(failed.out.find(", saved"), std::string::npos) << failed.out;
+}
+
+// While the editor has the league open (it holds the folder's lock), --apply writes nothing.
+TEST(ImportSave, NothingIsWrittenWhileTheEditorHasTheLeague) {
+  fixture::TempDir dir, io;
+  sampleLeague(dir.path());
+  const ToolRun exported = run("rinktool-export", {"--dir", dir.path().string(), "--list", "teams", "--format", "csv"}, io.path());
+  ASSERT_EQ(exported.status, 0);
+  Table t = csvTable(exported.out);
+  t[1][column(t, "passing")] = t[1][column(t, "passing")] == "99" ? "98" : "99";
+  writeText(io.path() / "t.csv", csvText(t));
+  const auto before = folderBytes(dir.path());
+  ASSERT_EQ(LOCKFOLDER(dir.path().string()), FOLDERLOCK::HELD);  // this process stands for the editor
+  const ToolRun refused = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "t.csv"}, io.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "rinktool-import: the league is open in the editor; nothing written\n");
+  EXPECT_EQ(folderBytes(dir.path()), before);
+  UNLOCKFOLDER();
+  const ToolRun applied = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "t.csv"}, io.path());
+  EXPECT_EQ(applied.status, 0) << applied.err;
+  EXPECT_NE(folderBytes(dir.path()).at("teams.db"), before.at("teams.db"));
 }
 
 TEST(ImportJson, ErrorsNameTheArrayIndex) {

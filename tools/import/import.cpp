@@ -10,6 +10,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/screen.h"
+#include "db/league_lock.h"
 #include "db/saving.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -178,6 +179,12 @@ int runImport(const std::vector<std::string>& args) {
     ~Restore() { console::setBackend(nullptr); }
   } restore;
   CLEARSCREEN(0);
+  // A run that writes is one editor of the league: none while the editor has it open, and
+  // a save the editor left interrupted is completed before the files are read.
+  if (o.apply) {
+    if (PREPARELEAGUE(&error) != 0) return failWith(EXITERRORS, error);
+    if (READONLY) return failWith(EXITERRORS, "the league is open in the editor; nothing written");
+  }
   if (STARTUP(&error) != 0) return failWith(EXITERRORS, error.empty() ? "Couldn't open 'teams.db'" : error);
   PREPARELISTS();
   FLAG = o.playoffs ? FLAGPLAYOFFS : 0;

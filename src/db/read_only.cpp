@@ -1,3 +1,0 @@
-#include "db/read_only.h"
-
-bool LEAGUEREADONLY() { return false; }

@@ -1,0 +1,19 @@
+#pragma once
+// One file of a save made ready: its new bytes written and flushed to a temporary file
+// beside the file it will replace, so that replacing it is a single rename.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct STAGEDFILE {
+  std::string NAME;       // the name in the game folder (as shown in messages)
+  std::string TARGET;     // the file it stands for, its links followed
+  std::string TEMPORARY;  // the new contents, beside TARGET
+};
+
+enum class STAGEOUTCOME { STAGED, OPENFAILED, WRITEFAILED };
+
+STAGEOUTCOME STAGEFILE(const std::string& name, const uint8_t* bytes, size_t length, STAGEDFILE* staged);
+// Removes the temporary files of files not (yet) replaced.
+void DISCARDSTAGED(const std::vector<STAGEDFILE>& files);
