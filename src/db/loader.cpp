@@ -6,14 +6,16 @@
 #include "console/console.h"
 #include "db/file_system.h"
 #include "db/files.h"
+#include "db/game_folder.h"
 #include "db/loader.h"
 #include "db/tables.h"
 
 namespace {
 
+// A message naming a game file with the folder it was looked for in.
 std::string formatted(const char* format, const std::string& name) {
-  char text[300];
-  std::snprintf(text, sizeof text, format, name.c_str());
+  char text[600];
+  std::snprintf(text, sizeof text, format, GAMEFOLDERPATH(name).c_str());
   return text;
 }
 

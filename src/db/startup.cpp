@@ -8,6 +8,7 @@
 #include "db/consistency.h"
 #include "db/file_system.h"
 #include "db/files.h"
+#include "db/game_folder.h"
 #include "db/known_files.h"
 #include "db/league_lock.h"
 #include "db/loader.h"
@@ -51,8 +52,8 @@ int STARTUP(std::string* error) {
   // The count comes from the table as loaded, so every team record lies inside it.
   const int records = TABLELENGTH(TEAMTABLE) / TEAMRECORDSIZE;
   if (records > MAXTEAMRECORDS) {
-    char text[300];
-    std::snprintf(text, sizeof text, "Too many teams in '%s'", teamsName.c_str());
+    char text[600];
+    std::snprintf(text, sizeof text, "Too many teams in '%s'", GAMEFOLDERPATH(teamsName).c_str());
     *error = text;
     return 1;
   }
