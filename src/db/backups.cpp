@@ -1,15 +1,12 @@
 #include "db/backups.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <set>
 
 #include "db/file_layer.h"
+#include "db/file_system.h"
 
 const char BACKUPFOLDER[] = ".rinktool-backup";
 
@@ -18,20 +15,10 @@ namespace {
 std::string runFolder;              // this run's backup folder, once made
 std::set<std::string> keptThisRun;  // the names kept in it
 
-std::vector<std::string> entriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* entry = readdir(dir))
-      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.push_back(entry->d_name);
-    closedir(dir);
-  }
-  return names;
-}
-
 // Removes a backup folder of ours: its files, then the folder.
 void removeFolder(const std::string& folder) {
-  for (const std::string& name : entriesOf(folder)) unlink((folder + "/" + name).c_str());
-  rmdir(folder.c_str());
+  for (const std::string& name : FOLDERNAMES(folder)) REMOVEFILE(folder + "/" + name);
+  REMOVEFOLDER(folder);
 }
 
 bool isBackupName(const std::string& name) {
@@ -44,8 +31,7 @@ bool isBackupName(const std::string& name) {
 }
 
 std::string stampOf(time_t when) {
-  struct tm local {};
-  localtime_r(&when, &local);
+  const std::tm local = LOCALTIMEOF(when);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
   return text;
@@ -53,22 +39,17 @@ std::string stampOf(time_t when) {
 
 void pruneBackups() {
   std::vector<std::string> folders;
-  for (const std::string& name : entriesOf(BACKUPFOLDER))
+  for (const std::string& name : FOLDERNAMES(BACKUPFOLDER))
     if (isBackupName(name)) folders.push_back(name);
   std::sort(folders.begin(), folders.end());
   for (size_t i = 0; i + BACKUPSKEPT < folders.size(); ++i) removeFolder(std::string(BACKUPFOLDER) + "/" + folders[i]);
 }
 
 // The backup root: a real folder (never a link that could send the copies elsewhere).
-bool makeRoot() {
-  if (mkdir(BACKUPFOLDER, 0777) == 0) return true;
-  struct stat st;
-  return lstat(BACKUPFOLDER, &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool makeRoot() { return MAKEFOLDER(BACKUPFOLDER); }
 
 bool keepInto(const std::string& folder, const STAGEDFILE& file) {
-  struct stat st;
-  if (stat(file.TARGET.c_str(), &st) != 0) return true;  // a new file: no earlier version
+  if (!ATTRIBUTESOF(file.TARGET).EXISTS) return true;  // a new file: no earlier version
   return LINKORCOPY(file.TARGET, folder + "/" + file.NAME);
 }
 
@@ -87,7 +68,7 @@ bool BACKUPFILES(const std::vector<STAGEDFILE>& files, std::string* folder) {
       if (!keepInto(runFolder, *file)) {
         for (const STAGEDFILE* added : wanted) {
           if (added == file) break;
-          unlink((runFolder + "/" + added->NAME).c_str());
+          REMOVEFILE(runFolder + "/" + added->NAME);
         }
         return false;
       }
@@ -102,8 +83,8 @@ bool BACKUPFILES(const std::vector<STAGEDFILE>& files, std::string* folder) {
   const time_t now = std::time(nullptr);
   *folder = std::string(BACKUPFOLDER) + "/" + stampOf(now);
   if (!makeRoot()) return false;
-  std::string building = std::string(BACKUPFOLDER) + "/.new-XXXXXX";
-  if (!mkdtemp(building.data())) return false;
+  const std::string building = MAKETEMPORARYFOLDER(std::string(BACKUPFOLDER) + "/.new-");
+  if (building.empty()) return false;
   for (const STAGEDFILE* file : wanted) {
     if (!keepInto(building, *file)) {
       removeFolder(building);
@@ -115,8 +96,7 @@ bool BACKUPFILES(const std::vector<STAGEDFILE>& files, std::string* folder) {
   std::string name;
   for (int later = 0; later < 60; ++later) {
     const std::string candidate = std::string(BACKUPFOLDER) + "/" + stampOf(now + later);
-    struct stat st;
-    if (lstat(candidate.c_str(), &st) != 0) {
+    if (ENTRYKINDOF(candidate) == ENTRYKIND::MISSING) {
       name = candidate;
       break;
     }
@@ -134,7 +114,7 @@ bool BACKUPFILES(const std::vector<STAGEDFILE>& files, std::string* folder) {
 }
 
 void REMOVEBACKUPLEFTOVERS() {
-  for (const std::string& name : entriesOf(BACKUPFOLDER))
+  for (const std::string& name : FOLDERNAMES(BACKUPFOLDER))
     if (name.rfind(".new-", 0) == 0 && name.size() == 11) removeFolder(std::string(BACKUPFOLDER) + "/" + name);
 }
 

@@ -1,9 +1,9 @@
 #include "db/game_folder.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "db/file_system.h"
 
 namespace {
 std::string& shownFolder() {
@@ -13,7 +13,7 @@ std::string& shownFolder() {
 }  // namespace
 
 bool ENTERGAMEFOLDER(const std::string& folder, std::string* error) {
-  if (chdir(folder.c_str()) != 0) {
+  if (!CHANGEFOLDER(folder)) {
     if (error) *error = "Couldn't open folder '" + folder + "': " + std::strerror(errno);
     return false;
   }

@@ -1,11 +1,9 @@
 #include "db/known_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdint>
 #include <map>
+
+#include "db/file_system.h"
 
 namespace {
 std::map<std::string, DISKSTATE>& known() {
@@ -16,21 +14,10 @@ std::map<std::string, DISKSTATE>& known() {
 
 DISKSTATE READDISKSTATE(const std::string& name) {
   DISKSTATE state;
-  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a pipe never waits
-  if (fd < 0) return state;
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    state.REGULAR = true;
-    uint8_t buffer[65536];
-    for (;;) {
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) state.REGULAR = false;  // unreadable: not what was loaded
-      if (n <= 0) break;
-      state.BYTES.insert(state.BYTES.end(), buffer, buffer + n);
-    }
-  }
-  close(fd);
+  // Anything but a whole regular file (missing, a folder or pipe, unreadable) is not what
+  // was loaded.
+  state.REGULAR = READWHOLEFILE(name, SIZE_MAX, &state.BYTES) == ReadOutcome::READ;
+  if (!state.REGULAR) state.BYTES.clear();
   return state;
 }
 

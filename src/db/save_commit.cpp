@@ -1,16 +1,10 @@
 #include "db/save_commit.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <set>
-#include <strings.h>
 
 #include "db/file_layer.h"
+#include "db/file_system.h"
 
 const char MANIFESTNAME[] = ".rinktool-save";
 
@@ -57,23 +51,8 @@ bool parseManifest(const std::string& text, std::vector<Replacement>* out) {
   return true;
 }
 
-bool readManifest(std::string* text) {
-  const int fd = open(MANIFESTNAME, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  // Only a manifest the saving user, root or the folder's owner wrote is acted on.
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 20) && TRUSTEDOWNER(st.st_uid);
-  char buffer[4096];
-  while (ok) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    text->append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return ok;
-}
+// Only a manifest the saving user, root or the folder's owner wrote is acted on.
+bool readManifest(std::string* text) { return READTRUSTEDFILE(MANIFESTNAME, (1 << 20) - 1, text); }
 
 // A rename may fail for a moment (an interrupted call, a busy network folder); a second
 // try costs nothing.
@@ -87,17 +66,25 @@ bool writeManifest(const std::vector<STAGEDFILE>& files) {
   STAGEDFILE manifest;
   manifest.TARGET = MANIFESTNAME;
   const std::string text = manifestText(files);
-  const int fd = CREATETEMPORARY(manifest.TARGET, &manifest.TEMPORARY);
-  if (fd < 0) return false;
-  bool ok = WRITEALL(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size()) && FLUSHFILE(fd);
-  ok = close(fd) == 0 && ok;
+  const FILEHANDLE file = CREATETEMPORARY(manifest.TARGET, &manifest.TEMPORARY);
+  if (file == NOFILE) return false;
+  bool ok = WRITEALL(file, reinterpret_cast<const uint8_t*>(text.data()), text.size()) && FLUSHFILE(file);
+  ok = CLOSEFILE(file) && ok;
   ok = ok && REPLACEFILE(manifest.TEMPORARY, MANIFESTNAME);
   if (!ok) {
-    unlink(manifest.TEMPORARY.c_str());
+    REMOVEFILE(manifest.TEMPORARY);
     return false;
   }
   SYNCFOLDER(".");
   return true;
+}
+
+// ASCII letters of either case alike, as the game's own file names are.
+bool sameLetters(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return i == a.size() && !b[i];
 }
 
 bool isSavedFileName(const std::string& name) {
@@ -106,38 +93,25 @@ bool isSavedFileName(const std::string& name) {
   if (dot == std::string::npos) return false;
   const std::string stem = name.substr(0, dot), extension = name.substr(dot + 1);
   bool known = false;
-  for (const char* s : stems) known = known || strcasecmp(stem.c_str(), s) == 0;
+  for (const char* s : stems) known = known || sameLetters(stem, s);
   const bool setNumber = extension.size() == 2 && std::isdigit(static_cast<unsigned char>(extension[0])) &&
                          std::isdigit(static_cast<unsigned char>(extension[1]));
-  return known && (strcasecmp(extension.c_str(), "db") == 0 || setNumber);
+  return known && (sameLetters(extension, "db") || setNumber);
 }
 
 // Removes temporary files of saves: in the game folder, those of every saved file and of
 // the manifest; beside the target of a saved file that is a link, that target's.
 void removeLeftovers() {
-  DIR* dir = opendir(".");
-  if (!dir) return;
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(dir)) names.push_back(entry->d_name);
-  closedir(dir);
-  for (const std::string& name : names) {
+  for (const std::string& name : FOLDERNAMES(".")) {
     if (name.size() > 8 && name[0] == '.') {
       const std::string target = name.substr(1, name.size() - 8);
-      if ((isSavedFileName(target) || target == MANIFESTNAME) &&
-          ISTEMPORARYOF(name, target))
-        unlink(name.c_str());
+      if ((isSavedFileName(target) || target == MANIFESTNAME) && ISTEMPORARYOF(name, target)) REMOVEFILE(name);
     }
-    struct stat st;
-    if (!isSavedFileName(name) || lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    if (!isSavedFileName(name) || ENTRYKINDOF(name) != ENTRYKIND::LINK) continue;
     const std::string target = RESOLVELINKS(name);
     if (target.empty() || FOLDEROF(target) == ".") continue;
-    DIR* other = opendir(FOLDEROF(target).c_str());
-    if (!other) continue;
-    std::vector<std::string> inOther;
-    while (const dirent* entry = readdir(other)) inOther.push_back(entry->d_name);
-    closedir(other);
-    for (const std::string& candidate : inOther)
-      if (ISTEMPORARYOF(candidate, BASENAMEOF(target))) unlink((FOLDEROF(target) + "/" + candidate).c_str());
+    for (const std::string& candidate : FOLDERNAMES(FOLDEROF(target)))
+      if (ISTEMPORARYOF(candidate, BASENAMEOF(target))) REMOVEFILE(FOLDEROF(target) + "/" + candidate);
   }
 }
 
@@ -159,20 +133,16 @@ COMMITOUTCOME COMMITSTAGED(const std::vector<STAGEDFILE>& files, std::string* fa
     }
   }
   for (const std::string& folder : folders) SYNCFOLDER(folder);
-  unlink(MANIFESTNAME);
+  REMOVEFILE(MANIFESTNAME);
   SYNCFOLDER(".");
   return COMMITOUTCOME::DONE;
 }
 
-bool SAVEPENDING() {
-  struct stat st;
-  return lstat(MANIFESTNAME, &st) == 0;
-}
+bool SAVEPENDING() { return ENTRYKINDOF(MANIFESTNAME) != ENTRYKIND::MISSING; }
 
 RECOVERY RECOVERSAVE(std::string* failed) {
   RECOVERY result = RECOVERY::NOTHING;
-  struct stat st;
-  if (lstat(MANIFESTNAME, &st) == 0) {
+  if (SAVEPENDING()) {
     std::string text;
     std::vector<Replacement> replacements;
     if (!readManifest(&text) || !parseManifest(text, &replacements)) {
@@ -182,16 +152,16 @@ RECOVERY RECOVERSAVE(std::string* failed) {
     std::set<std::string> folders;
     for (const Replacement& r : replacements) {
       folders.insert(FOLDEROF(r.target));
-      struct stat temporary;
       // A temporary file that is gone has been put in place already.
-      if (lstat(r.temporary.c_str(), &temporary) != 0) continue;
-      if (!S_ISREG(temporary.st_mode) || !replaceWithRetry(r.temporary, r.target)) {
+      const ENTRYKIND temporary = ENTRYKINDOF(r.temporary);
+      if (temporary == ENTRYKIND::MISSING) continue;
+      if (temporary != ENTRYKIND::REGULAR || !replaceWithRetry(r.temporary, r.target)) {
         *failed = r.target;
         return RECOVERY::FAILED;
       }
     }
     for (const std::string& folder : folders) SYNCFOLDER(folder);
-    unlink(MANIFESTNAME);
+    REMOVEFILE(MANIFESTNAME);
     SYNCFOLDER(".");
     result = RECOVERY::COMPLETED;
   }

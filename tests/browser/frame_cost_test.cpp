@@ -84,7 +84,7 @@ TEST(FrameCost, OnlyTheRowsThatChangedAreWritten) {
   const auto& c = backend.cells;
   EXPECT_EQ(backend.wrongFrames, 0);
   EXPECT_EQ(c[0], 25u * COLUMNS);  // the first frame: everything
-  EXPECT_EQ(c[1], 2u * COLUMNS);   // Down: the old and the new cursor line
+  EXPECT_EQ(c[1], 3u * COLUMNS);   // Down: the old and the new cursor line, and row 3, which names the entry
   EXPECT_LE(c[2], 25u * COLUMNS);  // PgDn: at most the rows of the new page
   EXPECT_EQ(c[3], 2u * COLUMNS);   // Right: the cursor line and row 2, which names the column
   EXPECT_EQ(c[4], 50u * COLUMNS);  // a new mode: all of it
