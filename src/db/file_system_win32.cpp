@@ -11,24 +11,12 @@
 #include <new>
 
 #include "db/file_system.h"
+#include "db/wide_names.h"
 
 namespace {
 
-std::wstring widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
-
-std::string narrow(const wchar_t* wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string text(static_cast<size_t>(n - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
-  return text;
-}
+std::wstring widen(const std::string& text) { return WIDENAME(text); }
+std::string narrow(const wchar_t* wide) { return NARROWNAME(wide); }
 
 // Opens an existing file for reading; the game may hold it open meanwhile, and may even
 // replace it, so every kind of sharing is allowed.

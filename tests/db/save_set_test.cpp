@@ -1,100 +1,26 @@
 // Saving as one set: only changed files are replaced, what another program wrote is not
 // overwritten unasked, an interrupted save is completed at the next start, backups are kept,
-// foreign links are refused, and a read-only copy writes nothing.
+// and a read-only copy writes nothing. Run on every system (Windows too).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <cstring>
-#include <fstream>
-#include <map>
+#include <filesystem>
 #include <set>
 #include <string>
 
-#include "console/backend.h"
-#include "console/screen.h"
 #include "db/backups.h"
+#include "db/file_layer.h"
+#include "db/file_system.h"
 #include "db/league_lock.h"
 #include "db/save_commit.h"
-#include "db/saving.h"
-#include "db/startup.h"
-#include "db/tables.h"
-#include "support/league.h"
-#include "support/scripted_backend.h"
+#include "db/save_folder.h"
+#include "db/staged_file.h"
 
 namespace fs = std::filesystem;
 using fixture::InDir;
 using fixture::readFile;
 using fixture::TempDir;
-
-namespace {
-
-using Bytes = std::vector<uint8_t>;
-const char* const SAVED[] = {"teams.db", "carteams.db", "season.db", "key.db", "att.db",
-                             "teams.03", "carteams.03", "season.03", "key.03", "att.03"};
-
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-std::string row(int r) {
-  std::string text = console::screen().rowText(r);
-  const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-Bytes bytesOf(const uint8_t* table) { return Bytes(table, table + TABLELENGTH(table)); }
-
-std::set<std::string> entriesOf(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
-
-// A league in its own folder with save set 3 (a copy of the main files), started up there.
-struct Folder {
-  TempDir dir;
-  InDir in{dir.path()};
-  std::map<std::string, Bytes> before;
-
-  Folder() {
-    fixture::League league;
-    for (int t = 0; t < 26; ++t) {
-      league.team(t, "C" + std::to_string(t), "Club " + std::to_string(t));
-      league.player(t, 9, 'C', "Sid", "Skater" + std::to_string(t));
-    }
-    league.scheduleEnd();
-    league.writeTo(dir.path());
-    for (const char* stem : {"teams", "carteams", "season", "key", "att"})
-      fs::copy_file(std::string(stem) + ".db", std::string(stem) + ".03");
-    // What the consistency pass would change is put on disk first, so that only the
-    // tests' own edits make a file differ.
-    start();
-    for (const char* name : SAVED) {
-      const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
-      const uint8_t* table = stem == "teams" ? TEAMTABLE : stem == "carteams" ? CARTEAMTABLE
-                             : stem == "season" ? SEASONTABLE : stem == "key" ? KEYTABLE : ATTTABLE;
-      writeBytes(name, bytesOf(table));
-    }
-    start();
-    for (const char* name : SAVED) before[name] = readFile(name);
-  }
-  void start() {
-    std::string error;
-    EXPECT_EQ(STARTUP(&error), 0) << error;
-  }
-  // Saves (answering the questions with answers, then any key); the message it ends on.
-  std::string save(const std::string& answers = "") {
-    console::ScopedScript script;
-    script->keys(answers + " ");
-    SAVE(0);
-    EXPECT_EQ(script->pending(), 0u);
-    return row(1);
-  }
-};
-
-}  // namespace
+using namespace savefolder;
 
 TEST(SaveSet, OnlyTheFilesWhoseBytesChangeAreReplacedAndNothingTheGameWroteIsReverted) {
   Folder f;
@@ -102,16 +28,16 @@ TEST(SaveSet, OnlyTheFilesWhoseBytesChangeAreReplacedAndNothingTheGameWroteIsRev
   Bytes game = f.before["season.db"];
   game[3] ^= 0x55;
   writeBytes("season.db", game);
-  const struct stat teamsBefore = [] { struct stat st; stat("teams.db", &st); return st; }();
+  FILEID teamsBefore, teamsAfter;
+  ASSERT_TRUE(FILEIDENTITY("teams.db", &teamsBefore));
   KEYTABLE[40] ^= 1;
   MODIFIED = 1;
   EXPECT_EQ(f.save(), "Save completed");
   EXPECT_EQ(readFile("season.db"), game);
   EXPECT_EQ(readFile("key.db"), bytesOf(KEYTABLE));
   EXPECT_EQ(readFile("key.03"), bytesOf(KEYTABLE));
-  struct stat teamsAfter;
-  stat("teams.db", &teamsAfter);
-  EXPECT_EQ(teamsAfter.st_ino, teamsBefore.st_ino);  // not replaced at all
+  ASSERT_TRUE(FILEIDENTITY("teams.db", &teamsAfter));
+  EXPECT_EQ(teamsAfter, teamsBefore);  // not replaced at all
   EXPECT_EQ(MODIFIED, 0);
 }
 
@@ -150,6 +76,13 @@ TEST(SaveSet, AfterASaveTheSavedBytesAreWhatWasLoaded) {
   Folder f;
   KEYTABLE[40] ^= 1;
   EXPECT_EQ(f.save(), "Save completed");
+  // What is left: the game files, the lock's file where the system needs one, and one
+  // backup folder; no manifest, no temporary file.
+  std::set<std::string> left = entriesOf(".");
+  left.erase(".rinktool-lock");
+  EXPECT_EQ(left.count(BACKUPFOLDER), 1u);
+  for (const std::string& name : left) EXPECT_TRUE(name[0] != '.' || name == BACKUPFOLDER) << name << " left behind";
+  EXPECT_EQ(entriesOf(BACKUPFOLDER).size(), 1u);
   KEYTABLE[41] ^= 1;
   EXPECT_EQ(f.save(), "Save completed");  // no question about our own first save
   EXPECT_EQ(readFile("key.db"), bytesOf(KEYTABLE));
@@ -170,7 +103,7 @@ TEST(SaveSet, AFailureAtAnyFileWritesNothing) {
   }
   EXPECT_FALSE(fs::exists(BACKUPFOLDER));  // the backup is made only once every file is ready
   for (const std::string& name : entriesOf(".")) {
-    EXPECT_TRUE(name[0] != '.') << name << " left behind";
+    EXPECT_TRUE(name[0] != '.' || name == ".rinktool-lock") << name << " left behind";
   }
 }
 
@@ -196,9 +129,39 @@ TEST(SaveSet, AnInterruptedSaveIsCompletedAtTheNextStart) {
   EXPECT_EQ(readFile("att.03"), newAtt);
   EXPECT_EQ(readFile("season.db"), f.before["season.db"]);
   for (const std::string& name : entriesOf(".")) {
-    EXPECT_TRUE(name[0] != '.') << name << " left behind";
+    EXPECT_TRUE(name[0] != '.' || name == ".rinktool-lock") << name << " left behind";
   }
   EXPECT_EQ(RECOVERSAVE(&failed), RECOVERY::NOTHING);
+}
+
+TEST(SaveSet, ASaveStoppedAfterItsManifestIsCompletedByTheNextStart) {
+  Folder f;
+  const Bytes newTeams(120, 4), newKey(110, 5);
+  std::vector<STAGEDFILE> staged(2);
+  ASSERT_EQ(STAGEFILE("teams.db", newTeams.data(), newTeams.size(), &staged[0]), STAGEOUTCOME::STAGED);
+  ASSERT_EQ(STAGEFILE("key.db", newKey.data(), newKey.size(), &staged[1]), STAGEOUTCOME::STAGED);
+  // key.db cannot be replaced for now: a folder that is not empty stands in its place.
+  fs::remove("key.db");
+  fs::create_directory("key.db");
+  writeBytes("key.db/held", {1});
+  std::string failed;
+  EXPECT_EQ(COMMITSTAGED(staged, &failed), COMMITOUTCOME::INCOMPLETE);
+  EXPECT_EQ(failed, "key.db");
+  EXPECT_TRUE(fs::exists(MANIFESTNAME));
+  EXPECT_EQ(readFile("teams.db"), newTeams);
+  // The folder goes; the next start finishes the save and says so.
+  fs::remove_all("key.db");
+  std::string error;
+  ASSERT_EQ(PREPARELEAGUE(&error), 0) << error;
+  ASSERT_NE(STARTNOTICE, nullptr);
+  EXPECT_STREQ(STARTNOTICE, "The last save was interrupted; it has been completed");
+  EXPECT_EQ(readFile("key.db"), newKey);
+  EXPECT_EQ(readFile("teams.db"), newTeams);
+  EXPECT_FALSE(fs::exists(MANIFESTNAME));
+  for (const std::string& name : entriesOf(".")) {
+    EXPECT_TRUE(name[0] != '.' || name == ".rinktool-lock") << name << " left behind";
+  }
+  UNLOCKFOLDER();
 }
 
 TEST(SaveSet, AManifestThatIsNotOneOfOursIsNotActedOn) {
@@ -265,35 +228,6 @@ TEST(SaveSet, ABackupThatCannotBeMadeStopsTheSave) {
   EXPECT_EQ(MODIFIED, 1);
 }
 
-TEST(SaveSet, ALinkOfAnotherUserIsRefused) {
-  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
-  struct Case {
-    uid_t owner;
-    bool followed;
-  } cases[] = {{0, true}, {65534, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.owner);
-    Folder f;
-    TempDir elsewhere;
-    const fs::path victim = elsewhere.path() / "victim";
-    writeBytes(victim, {4, 2});
-    fs::remove("att.03");
-    fs::create_symlink(victim, "att.03");
-    ASSERT_EQ(lchown("att.03", c.owner, c.owner), 0);
-    f.start();
-    ATTTABLE[0] ^= 1;
-    const std::string message = f.save();
-    if (c.followed) {
-      EXPECT_EQ(message, "Save completed");
-      EXPECT_EQ(readFile(victim), bytesOf(ATTTABLE));
-    } else {
-      EXPECT_EQ(message, "Couldn't open 'att.03' for writing");
-      EXPECT_EQ(readFile(victim), (Bytes{4, 2}));
-      EXPECT_EQ(readFile("att.db"), f.before["att.db"]);
-    }
-  }
-}
-
 TEST(SaveSet, AReadOnlyCopySaysSoAndWritesNothing) {
   Folder f;
   KEYTABLE[40] ^= 1;
@@ -305,27 +239,3 @@ TEST(SaveSet, AReadOnlyCopySaysSoAndWritesNothing) {
   EXPECT_EQ(MODIFIED, 1);
 }
 
-TEST(SaveSet, ASecondCopyFindsTheLeagueLocked) {
-  Folder f;
-  std::string error;
-  ASSERT_EQ(PREPARELEAGUE(&error), 0) << error;
-  ASSERT_EQ(READONLY, 0);
-  // Another process (a child has its own open folder) is refused while this one holds it,
-  // also after this one has saved (files replaced under the lock).
-  KEYTABLE[40] ^= 1;
-  EXPECT_EQ(f.save(), "Save completed");
-  auto childSeesReadOnly = [] {
-    fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      std::string e;
-      PREPARELEAGUE(&e);
-      _exit(READONLY == 1 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  };
-  EXPECT_TRUE(childSeesReadOnly());
-  EXPECT_STREQ(STARTNOTICE, nullptr);
-}

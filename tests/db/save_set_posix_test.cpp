@@ -1,0 +1,72 @@
+// Saving as one set where POSIX decides: links of other users, and the lock as another
+// process sees it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "db/league_lock.h"
+#include "db/save_folder.h"
+
+namespace fs = std::filesystem;
+using fixture::InDir;
+using fixture::readFile;
+using fixture::TempDir;
+using namespace savefolder;
+
+TEST(SaveSet, ALinkOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  struct Case {
+    uid_t owner;
+    bool followed;
+  } cases[] = {{0, true}, {65534, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    Folder f;
+    TempDir elsewhere;
+    const fs::path victim = elsewhere.path() / "victim";
+    writeBytes(victim, {4, 2});
+    fs::remove("att.03");
+    fs::create_symlink(victim, "att.03");
+    ASSERT_EQ(lchown("att.03", c.owner, c.owner), 0);
+    f.start();
+    ATTTABLE[0] ^= 1;
+    const std::string message = f.save();
+    if (c.followed) {
+      EXPECT_EQ(message, "Save completed");
+      EXPECT_EQ(readFile(victim), bytesOf(ATTTABLE));
+    } else {
+      EXPECT_EQ(message, "Couldn't open 'att.03' for writing");
+      EXPECT_EQ(readFile(victim), (Bytes{4, 2}));
+      EXPECT_EQ(readFile("att.db"), f.before["att.db"]);
+    }
+  }
+}
+
+
+TEST(SaveSet, ASecondCopyFindsTheLeagueLocked) {
+  Folder f;
+  std::string error;
+  ASSERT_EQ(PREPARELEAGUE(&error), 0) << error;
+  ASSERT_EQ(READONLY, 0);
+  // Another process (a child has its own open folder) is refused while this one holds it,
+  // also after this one has saved (files replaced under the lock).
+  KEYTABLE[40] ^= 1;
+  EXPECT_EQ(f.save(), "Save completed");
+  auto childSeesReadOnly = [] {
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::string e;
+      PREPARELEAGUE(&e);
+      _exit(READONLY == 1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  EXPECT_TRUE(childSeesReadOnly());
+  EXPECT_STREQ(STARTNOTICE, nullptr);
+}
