@@ -260,6 +260,7 @@ void EVENT() {
   RESETPAGECURSORS();
   RESETFIND();
   HISTORYSTART();
+  CLEARSTATUSNOTE();  // a note is of this run's last command, never an earlier run's
   rebuild();
   SHOWFULLLIST();
   if (STARTNOTICE) {  // read-only, or an interrupted save completed: until the next key

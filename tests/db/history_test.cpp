@@ -31,8 +31,9 @@ Tables tables() {
 class LargestLeague : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Double quotes: the one quoting that both sh and the Windows command interpreter take.
     const std::string command =
-        std::string(RINKTOOL_SAMPLE) + " '" + dir_.path().string() + "' --largest";
+        std::string(RINKTOOL_SAMPLE) + " \"" + dir_.path().string() + "\" --largest";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string error;
     ASSERT_EQ(STARTUP(&error), 0) << error;

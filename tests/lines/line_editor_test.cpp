@@ -10,6 +10,7 @@
 #include "console/backend.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "db/history.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "lines/line_editor.h"
@@ -122,6 +123,7 @@ class LineEditor : public testing::Test {
     for (int i = 0; i <= FOXTROT; ++i) ASSERT_EQ(TEAMITABLE[i].RECORD, i);  // name order
     LEDITX = LEDITY = LEDITMODE = 0;
     MODIFIED = 0;
+    HISTORYSTART();  // as the program does on its league: no earlier test's tables to undo to
   }
   // Opens the editor on a team with the player cursor at (x, y), runs the keys and Esc.
   void run(int team, const std::string& script, int x = 0, int y = 0) {

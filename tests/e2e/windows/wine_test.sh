@@ -134,7 +134,14 @@ for f in key.db att.db season.db schedule.db teams.db carteams.db season.old tea
   cmp -s "$linux/$f" "$pristine/$f" || changed=$((changed + 1))
 done
 [ $changed -ge 1 ] || fail "the edit changed no file"
-[ -z "$(ls -A "$windows" | grep '^\.')" ] || fail "a temporary file was left behind"
+# Beside the game files: the backup folder, as on Linux, and the lock's file, which only
+# Windows needs; no manifest and no temporary file.
+[ "$(ls -A "$windows" | grep '^\.' | grep -vx '\.rinktool-lock')" = "$(ls -A "$linux" | grep '^\.')" ] ||
+  fail "a temporary file was left behind"
+[ -d "$windows/.rinktool-backup" ] || fail "no backup folder"
+diff -r "$linux/.rinktool-backup" "$windows/.rinktool-backup" >/dev/null 2>&1 ||
+  cmp -s <(cd "$linux/.rinktool-backup"/* && cat ./*) <(cd "$windows/.rinktool-backup"/* && cat ./*) ||
+  fail "the backups differ"
 pass "an edit saved with X changes the same bytes ($changed files)"
 
 for s in lin win; do keys_to $s Escape; done
