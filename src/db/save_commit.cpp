@@ -5,12 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <set>
-#include <strings.h>
 
 #include "db/file_layer.h"
+#include "db/game_files.h"
 
 const char MANIFESTNAME[] = ".rinktool-save";
 
@@ -100,18 +99,6 @@ bool writeManifest(const std::vector<STAGEDFILE>& files) {
   return true;
 }
 
-bool isSavedFileName(const std::string& name) {
-  static const char* const stems[] = {"teams", "carteams", "season", "key", "att"};
-  const size_t dot = name.find('.');
-  if (dot == std::string::npos) return false;
-  const std::string stem = name.substr(0, dot), extension = name.substr(dot + 1);
-  bool known = false;
-  for (const char* s : stems) known = known || strcasecmp(stem.c_str(), s) == 0;
-  const bool setNumber = extension.size() == 2 && std::isdigit(static_cast<unsigned char>(extension[0])) &&
-                         std::isdigit(static_cast<unsigned char>(extension[1]));
-  return known && (strcasecmp(extension.c_str(), "db") == 0 || setNumber);
-}
-
 // Removes temporary files of saves: in the game folder, those of every saved file and of
 // the manifest; beside the target of a saved file that is a link, that target's.
 void removeLeftovers() {
@@ -123,12 +110,12 @@ void removeLeftovers() {
   for (const std::string& name : names) {
     if (name.size() > 8 && name[0] == '.') {
       const std::string target = name.substr(1, name.size() - 8);
-      if ((isSavedFileName(target) || target == MANIFESTNAME) &&
+      if ((ISSAVEDFILENAME(target) || target == MANIFESTNAME) &&
           ISTEMPORARYOF(name, target))
         unlink(name.c_str());
     }
     struct stat st;
-    if (!isSavedFileName(name) || lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    if (!ISSAVEDFILENAME(name) || lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
     const std::string target = RESOLVELINKS(name);
     if (target.empty() || FOLDEROF(target) == ".") continue;
     DIR* other = opendir(FOLDEROF(target).c_str());

@@ -11,6 +11,7 @@
 #include "db/backups.h"
 #include "db/file_layer.h"
 #include "db/files.h"
+#include "db/game_files.h"
 #include "db/known_files.h"
 #include "db/league_lock.h"
 #include "db/save_commit.h"
@@ -33,14 +34,11 @@ struct Planned {
 // Every file a save writes, in the order of writing.
 std::vector<Planned> plannedFiles() {
   std::vector<Planned> planned;
-  for (const SAVEDFILE& file : SAVEDFILES) planned.push_back({SAVEFILENAME(file.MAINFILE), *file.TABLE});
+  for (int i = 0; i < SAVEDFILECOUNT; ++i) planned.push_back({SAVEFILENAME(SAVEDFILE(i).NAME), *SAVEDFILE(i).TABLE});
   for (int n = 0; n < MAXTEAMS && n < static_cast<int>(sizeof SAVETABLE); ++n) {
     if (!SAVETABLE[n]) continue;
-    for (const SAVEDFILE& file : SAVEDFILES) {
-      char name[24];
-      std::snprintf(name, sizeof name, file.SETFORMAT, n);
-      planned.push_back({SAVEFILENAME(name), *file.TABLE});
-    }
+    for (int i = 0; i < SAVEDFILECOUNT; ++i)
+      planned.push_back({SAVEFILENAME(SETFILENAME(SAVEDFILE(i), n)), *SAVEDFILE(i).TABLE});
   }
   return planned;
 }
@@ -99,12 +97,6 @@ std::string writeAll(const std::vector<Planned>& replace) {
 }
 
 }  // namespace
-
-const SAVEDFILE SAVEDFILES[5] = {
-    {&TEAMTABLE, "teams.db", "teams.%02d"},    {&CARTEAMTABLE, "carteams.db", "carteams.%02d"},
-    {&SEASONTABLE, "season.db", "season.%02d"}, {&KEYTABLE, "key.db", "key.%02d"},
-    {&ATTTABLE, "att.db", "att.%02d"},
-};
 
 int16_t DISKWRITE(const uint8_t* table, const char* name) {
   MESSAGE(formatted("Writing '%s'", name).c_str());

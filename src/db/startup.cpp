@@ -11,6 +11,7 @@
 #include "db/backups.h"
 #include "db/consistency.h"
 #include "db/files.h"
+#include "db/game_files.h"
 #include "db/known_files.h"
 #include "db/league_lock.h"
 #include "db/loader.h"
@@ -44,21 +45,14 @@ int STARTUP(std::string* error) {
   error->clear();
   RELEASETABLES();
 
-  struct Required {
-    const char* name;
-    uint8_t** table;
-  };
-  const Required required[] = {
-      {"key.db", &KEYTABLE},           {"att.db", &ATTTABLE},   {"season.db", &SEASONTABLE},
-      {"schedule.db", &SCHEDULETABLE}, {"teams.db", &TEAMTABLE}, {"carteams.db", &CARTEAMTABLE},
-  };
-  for (const Required& file : required) {
-    *file.table = LOADTABLE(file.name, error);
-    if (!*file.table) return 1;
+  for (const GAMEFILE& file : GAMEFILES) {
+    if (file.OPTIONAL) continue;  // loaded after the save sets are known
+    *file.TABLE = LOADTABLE(file.NAME, error);
+    if (!*file.TABLE) return 1;
   }
 
   // The game's own start-up insists on reading teams.db a second time.
-  const std::string teamsName = SAVEFILENAME("teams.db");
+  const std::string teamsName = SAVEFILENAME(GAMEFILES[TEAMSFILE].NAME);
   if (!canOpen(teamsName)) return 20;
   // The count comes from the table as loaded, so every team record lies inside it.
   const int records = TABLELENGTH(TEAMTABLE) / TEAMRECORDSIZE;
@@ -74,23 +68,23 @@ int STARTUP(std::string* error) {
 
   // What a save may replace, as it is now: the five tables as loaded (before the pass
   // below changes them) and the files of every save set.
-  for (const SAVEDFILE& file : SAVEDFILES)
-    NOTEKNOWN(SAVEFILENAME(file.MAINFILE), *file.TABLE, TABLELENGTH(*file.TABLE));
+  for (int i = 0; i < SAVEDFILECOUNT; ++i) {
+    const GAMEFILE& file = SAVEDFILE(i);
+    NOTEKNOWN(SAVEFILENAME(file.NAME), *file.TABLE, TABLELENGTH(*file.TABLE));
+  }
   for (int n = 0; n < MAXTEAMS; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "key.%02d", n);
-    if (!canOpen(GAMEFILENAME(name))) continue;
+    if (!canOpen(GAMEFILENAME(SETFILENAME(GAMEFILES[KEYFILE], n)))) continue;  // a set is known by its key file
     SAVETABLE[n] = 1;
-    for (const SAVEDFILE& file : SAVEDFILES) {
-      std::snprintf(name, sizeof name, file.SETFORMAT, n);
+    for (int i = 0; i < SAVEDFILECOUNT; ++i) {
+      const std::string name = SETFILENAME(SAVEDFILE(i), n);
       const std::string found = GAMEFILENAME(name);
       NOTEFILENAME(name, found);
       NOTEKNOWN(found, READDISKSTATE(found));
     }
   }
 
-  OLDSEASONTABLE = LOADTABLE("season.old", nullptr);
-  OLDTEAMTABLE = LOADTABLE("teams.old", nullptr);
+  for (const GAMEFILE& file : GAMEFILES)
+    if (file.OPTIONAL) *file.TABLE = LOADTABLE(file.NAME, nullptr);
   FIXI();
   return 0;
 }
