@@ -29,9 +29,9 @@ uint8_t* COLUMNRECORD(int16_t source, uint16_t record) {
     case SOURCESEASON:
       return SEASONTABLE + GETU16(KEYTABLE + record, SEASONOFFSET);
     case SOURCEPLAYERTEAM:
-      return TEAMTABLE + TEAMRECORDSIZE * KEYTABLE[record + PLAYERTEAM];
+      return TEAMRECORD(TEAMTABLE, KEYTABLE[record + PLAYERTEAM]);
     case SOURCETEAM:
-      return TEAMTABLE + TEAMRECORDSIZE * record;
+      return TEAMRECORD(TEAMTABLE, record);
     default:
       return nullptr;
   }

@@ -13,6 +13,7 @@
 #include "console/input.h"
 #include "db/bytes.h"
 #include "db/consistency.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -28,8 +29,7 @@ char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // width is offered; a changed answer is stored padded with NULs.
 void editText(const TEXTFIELD& f, uint8_t* record) {
   char text[LONGNAMESIZE + 1] = {};  // the widest name field, and its terminator
-  const size_t shown = strnlen(reinterpret_cast<const char*>(record + f.OFFSET), static_cast<size_t>(f.WIDTH));
-  std::memcpy(text, record + f.OFFSET, shown);
+  FIELDTEXT(text, record + f.OFFSET, static_cast<size_t>(f.WIDTH));
   if (!GETSTRING(f.PROMPT, text, static_cast<int16_t>(f.MAXIMUM))) return;
   STORETEXT(record + f.OFFSET, f.WIDTH, f.MAXIMUM, text);
   MODIFIED = 1;

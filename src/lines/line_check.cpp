@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "db/bytes.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -47,7 +48,7 @@ bool reportCount(const char* format, int count, const char* name) {
 
 // Checks one team; false when the user pressed Esc at one of its messages.
 bool checkTeam(int16_t team) {
-  const uint8_t* record = TEAMTABLE + static_cast<long>(TEAMRECORDSIZE) * team;
+  const uint8_t* record = TEAMRECORD(TEAMTABLE, team);
 
   int goalies = 0, skaters = 0;
   for (int j = 0; j < ROSTERSLOTS; ++j) {
@@ -78,8 +79,7 @@ bool checkTeam(int16_t team) {
 
   // The long name may fill its field without a terminator.
   char name[LONGNAMESIZE + 1];
-  memcpy(name, record + LONGNAME, LONGNAMESIZE);
-  name[LONGNAMESIZE] = '\0';
+  FIELDTEXT(name, record + LONGNAME, LONGNAMESIZE);
 
   const int wantedSkaters = QRXTYPE == 1 ? 18 : 22;
   if (scratchedOnLine && report("Scratched players on line (%s)", name)) return false;

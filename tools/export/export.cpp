@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "db/field_text.h"
 #include "db/output_guard.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -49,7 +50,7 @@ void printColumns(int16_t kind) {
 
 // The stored team code, up to its NUL, trailing blanks dropped.
 std::string teamCode(int16_t team) {
-  const uint8_t* code = TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * team + TEAMCODE;
+  const uint8_t* code = TEAMRECORD(TEAMTABLE, team) + TEAMCODE;
   std::string s;
   for (int i = 0; i < LONGNAME - TEAMCODE && code[i]; ++i) s.push_back(static_cast<char>(code[i]));
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -71,8 +72,8 @@ int findTeam(const std::string& wanted, std::string* error) {
       std::string list;
       for (int i : matches) {
         const int16_t team = static_cast<int16_t>(TEAMITABLE[i].RECORD);
-        const char* name = reinterpret_cast<const char*>(TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * team + LONGNAME);
-        list += (list.empty() ? "" : ", ") + teamCode(team) + " (" + std::string(name, strnlen(name, LONGNAMESIZE - 1)) + ")";
+        const std::string name = FIELDSTRING(TEAMRECORD(TEAMTABLE, team) + LONGNAME, LONGNAMESIZE - 1);
+        list += (list.empty() ? "" : ", ") + teamCode(team) + " (" + name + ")";
       }
       *error = "team code '" + wanted + "' is ambiguous: " + list;
       return -1;
