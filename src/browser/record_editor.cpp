@@ -3,13 +3,13 @@
 // routine serves every column of the three lists.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "browser/edit_rules.h"
 #include "browser/record_editor.h"
 #include "console/console.h"
+#include "console/formatted.h"
 #include "console/input.h"
 #include "db/bytes.h"
 #include "db/consistency.h"
@@ -84,9 +84,7 @@ void editNumber(const char* prompt, const SORTCOLUMN& d, uint8_t* field) {
 bool insideFile(const SORTCOLUMN& d, const uint8_t* record) {
   const char* file = VALUEOUTSIDEFILE(d, record);
   if (!file) return true;
-  char text[80];
-  std::snprintf(text, sizeof text, "The value lies outside '%s'", file);
-  WAITMESSAGE(text);
+  WAITMESSAGE(FORMATTED("The value lies outside '%s'", file).c_str());
   return false;
 }
 

@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/formatted.h"
 #include "db/files.h"
 #include "db/loader.h"
 #include "db/tables.h"
 
 namespace {
 
-std::string formatted(const char* format, const std::string& name) {
-  char text[300];
-  std::snprintf(text, sizeof text, format, name.c_str());
-  return text;
-}
 
 // Reads exactly length bytes; false on an error or an early end of file.
 bool readWhole(int fd, uint8_t* into, size_t length) {
@@ -39,17 +35,17 @@ uint8_t* loadOpen(int fd, const std::string& name, std::string* error) {
   // Only a regular file is a game file: a folder cannot be read, and a pipe or device
   // has no length (and could block the start for ever).
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = formatted("Couldn't open '%s'", name);
+    *error = FORMATTED("Couldn't open '%s'", name.c_str());
     return nullptr;
   }
   const off_t end = lseek(fd, 0, SEEK_END);
   if (end < 0 || lseek(fd, 0, SEEK_SET) != 0) {
-    *error = formatted("Couldn't read '%s'", name);
+    *error = FORMATTED("Couldn't read '%s'", name.c_str());
     return nullptr;
   }
   // The length prefix and the image size are 16 bits wide.
   if (static_cast<unsigned long long>(end) > MAXFILELENGTH) {
-    *error = formatted("File '%s' is too large", name);
+    *error = FORMATTED("File '%s' is too large", name.c_str());
     return nullptr;
   }
   const size_t length = static_cast<size_t>(end);
@@ -57,17 +53,17 @@ uint8_t* loadOpen(int fd, const std::string& name, std::string* error) {
   try {
     bytes.resize(length);
   } catch (const std::bad_alloc&) {
-    *error = formatted("No memory for '%s'", name);
+    *error = FORMATTED("No memory for '%s'", name.c_str());
     return nullptr;
   }
   // A short read would leave zeros where the file has data, and saving would then
   // write them back: refuse it.
   if (!readWhole(fd, bytes.data(), length)) {
-    *error = formatted("Couldn't read '%s'", name);
+    *error = FORMATTED("Couldn't read '%s'", name.c_str());
     return nullptr;
   }
   uint8_t* table = NEWTABLE(bytes);
-  if (!table) *error = formatted("No memory for '%s'", name);
+  if (!table) *error = FORMATTED("No memory for '%s'", name.c_str());
   return table;
 }
 
@@ -80,7 +76,7 @@ uint8_t* LOADTABLE(const char* name, std::string* error) {
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    *error = formatted("Couldn't open '%s'", path);
+    *error = FORMATTED("Couldn't open '%s'", path.c_str());
     return nullptr;
   }
   uint8_t* table = loadOpen(fd, path, error);

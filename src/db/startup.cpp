@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "console/formatted.h"
 #include "db/backups.h"
 #include "db/consistency.h"
 #include "db/files.h"
@@ -57,9 +58,7 @@ int STARTUP(std::string* error) {
   // The count comes from the table as loaded, so every team record lies inside it.
   const int records = TABLELENGTH(TEAMTABLE) / TEAMRECORDSIZE;
   if (records > MAXTEAMRECORDS) {
-    char text[300];
-    std::snprintf(text, sizeof text, "Too many teams in '%s'", teamsName.c_str());
-    *error = text;
+    *error = FORMATTED("Too many teams in '%s'", teamsName.c_str());
     return 1;
   }
   YEAR = records == 28 ? 1993 : 1992;
@@ -89,6 +88,10 @@ int STARTUP(std::string* error) {
   return 0;
 }
 
+std::string STARTUPFAILURE(const std::string& error) {
+  return error.empty() ? FORMATTED("Couldn't open '%s'", GAMEFILES[TEAMSFILE].NAME) : error;
+}
+
 int PREPARELEAGUE(std::string* error) {
   STARTNOTICE = nullptr;
   LOCKLEAGUE();
@@ -101,9 +104,7 @@ int PREPARELEAGUE(std::string* error) {
     case RECOVERY::NOTHING: break;
     case RECOVERY::COMPLETED: STARTNOTICE = "The last save was interrupted; it has been completed"; break;
     case RECOVERY::FAILED: {
-      char text[300];
-      std::snprintf(text, sizeof text, "The last save was interrupted and can't be completed ('%s')", failed.c_str());
-      *error = text;
+      *error = FORMATTED("The last save was interrupted and can't be completed ('%s')", failed.c_str());
       return 1;
     }
   }

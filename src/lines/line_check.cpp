@@ -1,10 +1,10 @@
 // The line check: five rules every team's line-up must keep, reported one message at a time.
 #include "lines/line_check.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
+#include "console/formatted.h"
 #include "db/bytes.h"
 #include "db/field_text.h"
 #include "db/player_layout.h"
@@ -34,16 +34,10 @@ int16_t CHECKSAMES(const uint8_t* teamRecord, int16_t offset, int16_t count) {
 namespace {
 
 // Shows one finding; 1 when the user ended the check with Esc.
-bool report(const char* format, const char* name) {
-  char text[100];
-  snprintf(text, sizeof text, format, name);
-  return WAITMESSAGE(text) == 1;
-}
+bool report(const char* format, const char* name) { return WAITMESSAGE(FORMATTED(format, name).c_str()) == 1; }
 
 bool reportCount(const char* format, int count, const char* name) {
-  char text[100];
-  snprintf(text, sizeof text, format, count, name);
-  return WAITMESSAGE(text) == 1;
+  return WAITMESSAGE(FORMATTED(format, count, name).c_str()) == 1;
 }
 
 // Checks one team; false when the user pressed Esc at one of its messages.

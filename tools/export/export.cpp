@@ -131,7 +131,7 @@ int runExport(const std::vector<std::string>& args) {
     return failWith(EXITFILES, "Couldn't open folder '" + o.dir + "': " + std::strerror(errno));
   CLEARSCREEN(0);
   const int status = STARTUP(&error);
-  if (status != 0) return failWith(EXITFILES, error.empty() ? "Couldn't open 'teams.db'" : error);
+  if (status != 0) return failWith(EXITFILES, STARTUPFAILURE(error));
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();
