@@ -18,6 +18,7 @@
 #include "console/console.h"
 #include "console/formatted.h"
 #include "console/input.h"
+#include "db/file_layer.h"
 #include "db/output_guard.h"
 #include "stats/lists.h"
 
@@ -56,23 +57,9 @@ int openTarget(const std::string& name, bool* regular) {
   return fd;
 }
 
+// A file past the size limit (ulimit -f) gives a write error, not the program's end.
 bool writeAll(int fd, const std::string& text) {
-  // A file past the size limit (ulimit -f) must give a write error, not end the program.
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old);
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<size_t>(n);
-  }
-  sigaction(SIGXFSZ, &old, nullptr);
-  return ok;
+  return WRITEALL(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 bool toFile(const std::string& name) {

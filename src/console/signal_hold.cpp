@@ -13,4 +13,12 @@ SignalHold::SignalHold() {
 
 SignalHold::~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
+SignalIgnore::SignalIgnore(int signal) : signal_(signal) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(signal_, &ignore, &previous_);
+}
+
+SignalIgnore::~SignalIgnore() { sigaction(signal_, &previous_, nullptr); }
+
 }  // namespace console

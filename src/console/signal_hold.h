@@ -17,4 +17,19 @@ class SignalHold {
   sigset_t previous_;
 };
 
+// Ignores one signal while an object lives and gives it back its handling when it ends, so
+// that a write past the file-size limit (SIGXFSZ) or into a pipe whose reader quit (SIGPIPE)
+// fails with an error that can be reported instead of ending the program.
+class SignalIgnore {
+ public:
+  explicit SignalIgnore(int signal);
+  ~SignalIgnore();
+  SignalIgnore(const SignalIgnore&) = delete;
+  SignalIgnore& operator=(const SignalIgnore&) = delete;
+
+ private:
+  int signal_;
+  struct sigaction previous_ {};
+};
+
 }  // namespace console

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/signal_hold.h"
+
 namespace {
 int lockFd = -1;
 uid_t folderOwner = 0;
@@ -101,9 +103,7 @@ bool KEEPATTRIBUTES(int fd, const struct stat* old) {
 bool WRITEALL(int fd, const uint8_t* bytes, size_t length) {
   // Past the file-size limit (ulimit -f) a write must fail with EFBIG and be reported, not
   // end the program by SIGXFSZ with the user's changes unsaved.
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old);
+  const console::SignalIgnore ignore(SIGXFSZ);
   bool ok = true;
   size_t done = 0;
   while (ok && done < length) {
@@ -114,7 +114,6 @@ bool WRITEALL(int fd, const uint8_t* bytes, size_t length) {
     else
       done += static_cast<size_t>(n);
   }
-  sigaction(SIGXFSZ, &old, nullptr);
   return ok;
 }
 
