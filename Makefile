@@ -1,9 +1,10 @@
 # Thin wrapper around CMake. `make` builds build/rinktool and build/rinktool-sample
 # (with AddressSanitizer and UndefinedBehaviorSanitizer, as the tests use them).
-BUILD    ?= build
-JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE    ?= cmake
-DEMO_DIR ?= $(BUILD)/demo-league
+BUILD      ?= build
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE      ?= cmake
+BUILD_DEMO ?= build-demo
+DEMO_DIR   ?= $(BUILD_DEMO)/demo-league
 
 .PHONY: all configure test demo clean
 
@@ -19,13 +20,18 @@ configure:
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: all
+# The first run: an optimised tree of its own with only the program and the generator
+# (no test framework, no sanitizers), a fresh sample league, and the editor on it.
+demo:
+	$(CMAKE) -S . -B $(BUILD_DEMO) -DCMAKE_BUILD_TYPE=Release -DRINKTOOL_SANITIZE=OFF \
+	  -DRINKTOOL_TESTS=OFF -DRINKTOOL_FUZZ=OFF -DRINKTOOL_BENCH=OFF
+	$(CMAKE) --build $(BUILD_DEMO) -j $(JOBS) --target rinktool rinktool-sample
 	rm -rf $(DEMO_DIR)
-	$(BUILD)/rinktool-sample $(DEMO_DIR)
-	cd $(DEMO_DIR) && ASAN_OPTIONS=detect_leaks=0 ../rinktool
+	$(BUILD_DEMO)/rinktool-sample $(DEMO_DIR)
+	$(BUILD_DEMO)/rinktool $(DEMO_DIR)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD_DEMO)
 
 # Installing: a release tree without sanitizers or tests, installed under PREFIX, staged
 # under DESTDIR when that is set: make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]

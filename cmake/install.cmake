@@ -3,38 +3,44 @@
 #   cmake --install <tree> [--prefix /usr/local]   (DESTDIR in the environment is honoured)
 #   cpack -G DEB (in a release tree)              -> rinktool_<version>_<arch>.deb
 #
-# Installed: bin/rinktool, bin/rinktool-sample, bin/rinktool-export and the manual page
-# share/man/man1/rinktool.1 (gzip'd when gzip is at hand).
+# Installed: bin/rinktool, bin/rinktool-sample, bin/rinktool-export and the manual pages
+# share/man/man1/rinktool.1, rinktool-export.1 and rinktool-sample.1 (gzip'd when gzip is at
+# hand); rinktool-import and rinktool-diff install theirs from tools/.
 
 include(GNUInstallDirs)
 
 install(TARGETS rinktool rinktool-sample rinktool-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The manual page. The footer names the version of this build, so the page in the source
-# tree need not be edited for a release; the page is compressed the way Debian ships them.
-set(RINKTOOL_MAN_SOURCE ${CMAKE_SOURCE_DIR}/doc/rinktool.1)
-set(RINKTOOL_MAN_PAGE ${CMAKE_BINARY_DIR}/doc/rinktool.1)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RINKTOOL_MAN_SOURCE})
-file(READ ${RINKTOOL_MAN_SOURCE} rinktool_man_text)
-string(REGEX REPLACE "(\n\\.TH [^\n]*\")rinktool [0-9][0-9.]*\"" "\\1rinktool ${PROJECT_VERSION}\""
-       rinktool_man_text "\n${rinktool_man_text}")
-string(SUBSTRING "${rinktool_man_text}" 1 -1 rinktool_man_text)
-file(WRITE ${RINKTOOL_MAN_PAGE}.new "${rinktool_man_text}")
-configure_file(${RINKTOOL_MAN_PAGE}.new ${RINKTOOL_MAN_PAGE} COPYONLY)  # rewritten only when changed
-
+# The manual pages. The footer names the version of this build, so the pages in the source
+# tree need not be edited for a release; they are compressed the way Debian ships them.
 find_program(RINKTOOL_GZIP gzip)
 mark_as_advanced(RINKTOOL_GZIP)
-if(RINKTOOL_GZIP)
-  add_custom_command(
-    OUTPUT ${RINKTOOL_MAN_PAGE}.gz
-    COMMAND ${RINKTOOL_GZIP} -9 -n -c ${RINKTOOL_MAN_PAGE} > ${RINKTOOL_MAN_PAGE}.gz
-    DEPENDS ${RINKTOOL_MAN_PAGE}
-    COMMENT "Compressing the manual page"
-    VERBATIM)
-  add_custom_target(rinktool-man ALL DEPENDS ${RINKTOOL_MAN_PAGE}.gz)
-  install(FILES ${RINKTOOL_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-else()
-  install(FILES ${RINKTOOL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(rinktool_man_outputs)
+foreach(page rinktool rinktool-export rinktool-sample)
+  set(man_source ${CMAKE_SOURCE_DIR}/doc/${page}.1)
+  set(man_page ${CMAKE_BINARY_DIR}/doc/${page}.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${man_source})
+  file(READ ${man_source} man_text)
+  string(REGEX REPLACE "(\n\\.TH [^\n]*\")rinktool [0-9][0-9.]*\"" "\\1rinktool ${PROJECT_VERSION}\""
+         man_text "\n${man_text}")
+  string(SUBSTRING "${man_text}" 1 -1 man_text)
+  file(WRITE ${man_page}.new "${man_text}")
+  configure_file(${man_page}.new ${man_page} COPYONLY)  # rewritten only when changed
+  if(RINKTOOL_GZIP)
+    add_custom_command(
+      OUTPUT ${man_page}.gz
+      COMMAND ${RINKTOOL_GZIP} -9 -n -c ${man_page} > ${man_page}.gz
+      DEPENDS ${man_page}
+      COMMENT "Compressing the manual page ${page}(1)"
+      VERBATIM)
+    list(APPEND rinktool_man_outputs ${man_page}.gz)
+    install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
+if(rinktool_man_outputs)
+  add_custom_target(rinktool-man ALL DEPENDS ${rinktool_man_outputs})
 endif()
 
 # The Debian package.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "browser/page_cursor.h"
 #include "console/console.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
@@ -67,17 +68,16 @@ bool PAGEDOWN() {
   return true;
 }
 
-static bool selectable(int column) {
-  const SORTCOLUMN& d = SORTTABLE[SORTCNT].COLUMNS[column];
-  return d.MINIMUM != 0 || d.MAXIMUM != 0;
-}
-
+// Only over the editable columns of the shown page; a page without any keeps the cursor.
 static void stepColumn(int step) {
   const int count = SORTTABLE[SORTCNT].COLUMNCOUNT;
-  // Every kind has selectable columns, so this ends within one turn.
+  int column = PLAYERCURSORX;
   for (int tries = 0; tries < count; ++tries) {
-    PLAYERCURSORX = static_cast<int16_t>((PLAYERCURSORX + step + count) % count);
-    if (selectable(PLAYERCURSORX)) return;
+    column = ((column + step) % count + count) % count;
+    if (CURSORCOLUMN(column)) {
+      PLAYERCURSORX = static_cast<int16_t>(column);
+      return;
+    }
   }
 }
 

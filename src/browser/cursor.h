@@ -6,7 +6,7 @@ bool CURSORDOWN();
 bool PAGEUP();
 bool PAGEDOWN();
 void CURSORHOME();
-// Column cursor: steps over columns that cannot be edited, wrapping at the ends.
+// Column cursor: to the previous or next editable column of the shown page, wrapping.
 void COLUMNLEFT();
 void COLUMNRIGHT();
 // The cursor on the last entry; after a shrink of the list, the cursor back on an entry.

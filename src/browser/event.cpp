@@ -3,11 +3,17 @@
 
 #include "browser/bulk_adjust.h"
 #include "browser/cursor.h"
+#include "browser/find.h"
+#include "browser/list_help.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
+#include "browser/page_cursor.h"
 #include "browser/record_editor.h"
+#include "browser/status_line.h"
+#include "browser/undo_keys.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "db/history.h"
 #include "db/league_lock.h"
 #include "db/saving.h"
 #include "db/tables.h"
@@ -40,6 +46,7 @@ bool playerListShown() { return SORTCNT < KINDTEAMS; }
 
 // P: the shown kind keeps its page, sort column and column cursor for the next visit.
 void nextListKind() {
+  LEAVEPAGE();
   LISTKIND& shown = SORTTABLE[SORTCNT];
   shown.SAVEDPAGE = COLUMNCNT;
   shown.SAVEDSORTTYPE = SORTTYPE;
@@ -49,6 +56,14 @@ void nextListKind() {
   COLUMNCNT = next.SAVEDPAGE;
   SORTTYPE = next.SAVEDSORTTYPE;
   PLAYERCURSORX = next.SAVEDCURSORX;
+  ENTERPAGE();
+}
+
+void nextPage() {
+  LEAVEPAGE();
+  COLUMNCNT = static_cast<int16_t>((COLUMNCNT + 1) % SORTTABLE[SORTCNT].PAGECOUNT);
+  ENTERPAGE();
+  SHOWFULLLIST();
 }
 
 void stepTeam(int step) {
@@ -149,6 +164,8 @@ void extendedKey(int scan) {
     case k::END: CURSOREND(); break;
     case k::DOWN: redraw = CURSORDOWN(); break;
     case k::PGDN: PAGEDOWN(); break;
+    case k::F1: LISTHELP(); redraw = false; break;
+    case k::F3: FINDAGAIN(); redraw = false; break;
     default: redraw = false;
   }
   if (redraw) SHOWFULLLIST();
@@ -193,10 +210,7 @@ bool characterKey(int key) {
     case 'I': case 'i': toggleChanges(); break;
     case 'L': case 'l': openLineEditor(); break;
     case 'M': case 'm': toggleScreenHeight(); break;
-    case 'O': case 'o':
-      COLUMNCNT = static_cast<int16_t>((COLUMNCNT + 1) % SORTTABLE[SORTCNT].PAGECOUNT);
-      SHOWFULLLIST();
-      break;
+    case 'O': case 'o': nextPage(); break;
     case 'P': case 'p':
       nextListKind();
       rebuild();
@@ -219,10 +233,15 @@ bool characterKey(int key) {
       SHOWFULLLIST();
       break;
     case 'W': case 'w': NOTICESHOWN = WRITELIST(); break;
+    case '?': LISTHELP(); break;
+    case 'F': case 'f': FINDPROMPT(); break;
     case 'X':
       SAVE(1);
+      HISTORYSAVEDONE();
       SHOWFULLLIST();
       break;
+    case 'z': UNDOKEY(); break;
+    case 'Z': REDOKEY(); break;
     default: break;
   }
   return true;
@@ -238,6 +257,9 @@ void EVENT() {
   CLEARSCREEN(0);
   SCREENLINES = 21;
   SCREENYORIGIN = 3;
+  RESETPAGECURSORS();
+  RESETFIND();
+  HISTORYSTART();
   rebuild();
   SHOWFULLLIST();
   if (STARTNOTICE) {  // read-only, or an interrupted save completed: until the next key
@@ -247,16 +269,23 @@ void EVENT() {
 
   for (;;) {
     CURSORLINEON();
+    SHOWSTATUSLINE(MARKEDPLAYER);
     int key = GETKEY();
+    CLEARSTATUSNOTE();
     if (NOTICESHOWN) {
       NOTICESHOWN = false;
       SHOWFULLLIST();
     }
     CURSORLINEOFF();
+    if (TAKEFINDNOTICE()) SHOWFULLLIST();  // "Not found" gives the title row back
+    // Every change a command makes becomes one step of the undo history.
     if (key == console::keys::EXTENDED) {
       extendedKey(GETKEY());
-    } else if (!characterKey(key)) {
-      return;
+      HISTORYNOTE("change", HISTORYLIST);
+    } else {
+      const std::string change = CHANGENAME(key, MARKEDPLAYER);
+      if (!characterKey(key)) return;
+      HISTORYNOTE(change, HISTORYLIST);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "console/backend.h"
 #include "console/formatted.h"
+#include "console/help.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
 
@@ -92,8 +93,15 @@ int16_t WAITMESSAGE(const char* text) {
 
 int16_t ASK(const char* text) {
   MESSAGE(text);
-  int key = ANSWERKEY();
-  return key == 'y' || key == 'Y' ? 1 : 0;
+  for (;;) {
+    const int key = GETKEY();
+    const int scanCode = key == 0 ? GETKEY() : 0;
+    if (ISHELPKEY(key, scanCode, true)) {
+      QUESTIONHELP();  // and the question waits on
+      continue;
+    }
+    return key == 'y' || key == 'Y' ? 1 : 0;
+  }
 }
 
 void PPRINT(const char* text) {

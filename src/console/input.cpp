@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/help.h"
 
 namespace {
 
@@ -21,17 +22,17 @@ void blankRow(int16_t row) {
 
 // Waits for one key with the cursor shown at column, row 2. An extended key is read whole
 // and comes back as -1: the editors know no extended keys, and its scan code must not
-// count as a typed character.
+// count as a typed character. F1 shows the prompt's keys and waits on.
 int readFieldKey(int column) {
-  SETPOSITION(static_cast<int16_t>(column), PROMPTROW);
-  CURSORON();
-  int key = GETFIELDKEY();
-  if (key == 0) {
-    GETKEY();
-    key = -1;
+  for (;;) {
+    SETPOSITION(static_cast<int16_t>(column), PROMPTROW);
+    CURSORON();
+    int key = GETFIELDKEY();
+    CURSOROFF();
+    if (key != 0) return key;
+    if (!ISHELPKEY(key, GETKEY(), false)) return -1;  // "?" is text here: only F1 helps
+    PROMPTHELP();
   }
-  CURSOROFF();
-  return key;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ constexpr int EXTENDED = 0;
 
 // Scan codes (second byte of an extended key).
 constexpr int F1 = 59;   // F1..F10 are 59..68
+constexpr int F3 = 61;
 constexpr int F10 = 68;
 constexpr int HOME = 71;
 constexpr int UP = 72;

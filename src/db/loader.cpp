@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/formatted.h"
 #include "db/files.h"
+#include "db/game_folder.h"
 #include "db/loader.h"
 #include "db/tables.h"
 
@@ -35,17 +36,17 @@ uint8_t* loadOpen(int fd, const std::string& name, std::string* error) {
   // Only a regular file is a game file: a folder cannot be read, and a pipe or device
   // has no length (and could block the start for ever).
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = FORMATTED("Couldn't open '%s'", name.c_str());
+    *error = FORMATTED("Couldn't open '%s'", GAMEFOLDERPATH(name).c_str());
     return nullptr;
   }
   const off_t end = lseek(fd, 0, SEEK_END);
   if (end < 0 || lseek(fd, 0, SEEK_SET) != 0) {
-    *error = FORMATTED("Couldn't read '%s'", name.c_str());
+    *error = FORMATTED("Couldn't read '%s'", GAMEFOLDERPATH(name).c_str());
     return nullptr;
   }
   // The length prefix and the image size are 16 bits wide.
   if (static_cast<unsigned long long>(end) > MAXFILELENGTH) {
-    *error = FORMATTED("File '%s' is too large", name.c_str());
+    *error = FORMATTED("File '%s' is too large", GAMEFOLDERPATH(name).c_str());
     return nullptr;
   }
   const size_t length = static_cast<size_t>(end);
@@ -53,17 +54,17 @@ uint8_t* loadOpen(int fd, const std::string& name, std::string* error) {
   try {
     bytes.resize(length);
   } catch (const std::bad_alloc&) {
-    *error = FORMATTED("No memory for '%s'", name.c_str());
+    *error = FORMATTED("No memory for '%s'", GAMEFOLDERPATH(name).c_str());
     return nullptr;
   }
   // A short read would leave zeros where the file has data, and saving would then
   // write them back: refuse it.
   if (!readWhole(fd, bytes.data(), length)) {
-    *error = FORMATTED("Couldn't read '%s'", name.c_str());
+    *error = FORMATTED("Couldn't read '%s'", GAMEFOLDERPATH(name).c_str());
     return nullptr;
   }
   uint8_t* table = NEWTABLE(bytes);
-  if (!table) *error = FORMATTED("No memory for '%s'", name.c_str());
+  if (!table) *error = FORMATTED("No memory for '%s'", GAMEFOLDERPATH(name).c_str());
   return table;
 }
 
@@ -76,7 +77,7 @@ uint8_t* LOADTABLE(const char* name, std::string* error) {
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    *error = FORMATTED("Couldn't open '%s'", path.c_str());
+    *error = FORMATTED("Couldn't open '%s'", GAMEFOLDERPATH(path).c_str());
     return nullptr;
   }
   uint8_t* table = loadOpen(fd, path, error);

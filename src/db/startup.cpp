@@ -13,6 +13,7 @@
 #include "db/consistency.h"
 #include "db/files.h"
 #include "db/game_files.h"
+#include "db/game_folder.h"
 #include "db/known_files.h"
 #include "db/league_lock.h"
 #include "db/loader.h"
@@ -58,7 +59,7 @@ int STARTUP(std::string* error) {
   // The count comes from the table as loaded, so every team record lies inside it.
   const int records = TABLELENGTH(TEAMTABLE) / TEAMRECORDSIZE;
   if (records > MAXTEAMRECORDS) {
-    *error = FORMATTED("Too many teams in '%s'", teamsName.c_str());
+    *error = FORMATTED("Too many teams in '%s'", GAMEFOLDERPATH(teamsName).c_str());
     return 1;
   }
   YEAR = records == 28 ? 1993 : 1992;

@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/console.h"
+#include "console/help.h"
 #include "console/keys.h"
 #include "db/field_text.h"
 #include "db/player_layout.h"
+#include "db/history.h"
 #include "db/saving.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -165,6 +168,32 @@ void drawLineCell(const uint8_t* team, uint8_t slotNumber, int column, int row,
   SETCOLOR(7, 0);
 }
 
+// The name the undo history gives the change the key is about to make.
+std::string changeName(int key, const LINEGRID& grid, int16_t lineCursor) {
+  if (key != console::keys::ENTER || !GRIDOCCUPIED(grid, LEDITX, LEDITY)) return "line editor change";
+  const uint8_t* record = KEYTABLE + PLAYERITABLE[LEDITX * grid.ROWS + LEDITY].RECORD;
+  char first[NAMEFIELDSIZE + 1], last[NAMEFIELDSIZE + 1], team[LONGNAMESIZE + 1];
+  FIELDTEXT(first, record + FIRSTNAME, NAMEFIELDSIZE);
+  FIELDTEXT(last, record + LASTNAME, NAMEFIELDSIZE);
+  FIELDTEXT(team, shownTeam() + LONGNAME, LONGNAMESIZE);
+  if (LEDITMODE == 0) return std::string("scratch change of ") + first + " " + last + ", " + team;
+  std::string line = "a line";
+  int labelColumn = 0;  // the line is the one whose label stands nearest left of the cell
+  for (int l = 0; l < 13; ++l) {
+    const uint8_t* data = LINEDATA1 + 4 * l;
+    if (data[1] == LINEDATA2[lineCursor][1] && data[0] <= LINEDATA2[lineCursor][0] &&
+        data[0] >= labelColumn) {
+      labelColumn = data[0];
+      line = LINETEXT1[l];
+    }
+  }
+  return std::string("line change: ") + first + " " + last + " at " + line + ", " + team;
+}
+
+std::string undoOrRedo(const std::string& what, const char* done, const char* none) {
+  return what.empty() ? none : done + what;
+}
+
 }  // namespace
 
 int16_t GRIDOCCUPIED(const LINEGRID& grid, int16_t column, int16_t row) {
@@ -268,6 +297,22 @@ void LINETEAMS(int16_t lineCursor) {
   }
 }
 
+void LINEEDITORHELP() {
+  SHOWHELP("Keys of the line editor",
+           {LEDITMODE == 0 ? "Now: the player cursor (Enter scratches)"
+                           : "Now: the line cursor (Enter places the player)"},
+           {{"arrows", "move the active cursor"},
+            {"Space", "player cursor or line cursor"},
+            {"Enter", "player cursor: scratch or unscratch the player"},
+            {"", "line cursor: put the player on the position, or off"},
+            {"+, -", "next, previous team"},
+            {"C, c", "check this team's lines"},
+            {"z, Z", "undo, redo a change made here"},
+            {"X", "save"},
+            {"Esc", "back to the list"},
+            {"F1, ?", "this help"}});
+}
+
 void LINEEDITOR() {
   LINEGRID grid;
   CLEARSCREEN(0);
@@ -275,20 +320,41 @@ void LINEEDITOR() {
   int16_t lineCursor = FIRSTLINECELL;
   pullBackPlayerCursor(grid);
   LINETEAMS(lineCursor);
+  std::string note;  // what z or Z did, on row 2 until the next key
   for (;;) {
     const int key = GETKEY();
+    note.clear();
+    const std::string change = changeName(key, grid, lineCursor);
     switch (key) {
-      case console::keys::EXTENDED: arrowKey(GETKEY(), grid, &lineCursor); break;
+      case console::keys::EXTENDED: {
+        const int scanCode = GETKEY();
+        if (ISHELPKEY(key, scanCode, false))
+          LINEEDITORHELP();
+        else
+          arrowKey(scanCode, grid, &lineCursor);
+        break;
+      }
+      case '?': LINEEDITORHELP(); break;
       case ' ': LEDITMODE = static_cast<int16_t>(1 - LEDITMODE); break;
       case console::keys::ENTER: enterKey(grid, lineCursor); break;
       case '+': stepTeam(1, &grid); break;
       case '-': stepTeam(-1, &grid); break;
       case 'C':
       case 'c': CHECKLINES(TEAM); break;
-      case 'X': SAVE(1); break;
+      case 'X':
+        SAVE(1);
+        HISTORYSAVEDONE();
+        break;
+      case 'z': note = undoOrRedo(HISTORYUNDO(HISTORYLINES), "Undone: ", "Nothing to undo here"); break;
+      case 'Z': note = undoOrRedo(HISTORYREDO(HISTORYLINES), "Redone: ", "Nothing to redo here"); break;
       case console::keys::ESC: return;
       default: break;
     }
+    HISTORYNOTE(change, HISTORYLINES);
     LINETEAMS(lineCursor);
+    if (!note.empty()) {
+      SETPOSITION(1, 2);
+      CENTER(note.c_str());
+    }
   }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/help.h"
 #include "console/keys.h"
 #include "db/field_text.h"
 #include "db/tables.h"
@@ -116,14 +117,26 @@ void PUTSCHEDULE() {
   for (; row <= LASTGAMEROW; ++row) blankRow(row);
 }
 
+void SCHEDULEHELP() {
+  SHOWHELP("Keys of the schedule", {},
+           {{"Left, Right", "previous, next day (October to June)"},
+            {"Down, Up", "previous, next month"},
+            {"Esc", "back to the list"},
+            {"F1, ?", "this help"}});
+}
+
 void SCHEDULE() {
   CLEARSCREEN(0);
   PUTSCHEDULE();
   for (;;) {
     const int key = GETKEY();
     if (key == console::keys::ESC) return;
+    if (key == '?') SCHEDULEHELP();
     if (key != console::keys::EXTENDED) continue;
     switch (GETKEY()) {
+      case console::keys::F1:
+        SCHEDULEHELP();
+        continue;
       case console::keys::UP:
         nextMonth();
         clampDay();

@@ -132,7 +132,7 @@ TEST(MainLoop, ColumnCursorSkipsColumnsThatCannotBeEdited) {
     std::vector<int> scans;
     int column;
   } cases[] = {
-      {{k::LEFT}, 28},             // "team" (0) is skipped
+      {{k::LEFT}, 12},             // "team" (0) is skipped, and so are the ratings (page 2)
       {{k::LEFT, k::RIGHT}, 1},    // and wrapping right again
       {std::vector<int>(6, k::RIGHT), 8},  // "points" (7) cannot be edited
   };
@@ -146,7 +146,7 @@ TEST(MainLoop, ColumnCursorSkipsColumnsThatCannotBeEdited) {
 }
 
 TEST(MainLoop, PThreeTimesRestoresEachKindsSettings) {
-  // Players: ratings page, sort column 5, cursor 6; goalies: sort column 2, cursor 2.
+  // Players: ratings page, sort column 5, cursor 19; goalies: sort column 2, cursor 2.
   auto setUp = [](ScopedScript& script) {
     script->keys("o>>");
     for (int i = 0; i < 5; ++i) script->ext(k::RIGHT);
@@ -155,7 +155,7 @@ TEST(MainLoop, PThreeTimesRestoresEachKindsSettings) {
   struct Case {
     const char* more;
     int kind, page, sort, cursor;
-  } cases[] = {{"", 0, 1, 5, 6}, {"p", 1, 0, 2, 2}, {"ppp", 0, 1, 5, 6}, {"pp", 2, 0, 0, 0}};
+  } cases[] = {{"", 0, 1, 5, 19}, {"p", 1, 0, 2, 2}, {"ppp", 0, 1, 5, 19}, {"pp", 2, 0, 0, 0}};
   for (const Case& c : cases) {
     bigTeam(3).install();
     ScopedScript script;

@@ -73,13 +73,18 @@ run_term() {
   wait_text a "players Statistics"
   wait_text b "players Statistics"
 
-  local strays=(C-Up S-Down M-Left C-Right S-Home C-End M-PgUp C-PgDn F1 S-F3 C-F5 M-F10 F11
+  # (F1 is no stray: it shows the keys of a prompt, below.)
+  local strays=(C-Up S-Down M-Left C-Right S-Home C-End M-PgUp C-PgDn S-F3 C-F5 M-F10 F11
                 F12 S-F12 IC DC C-IC S-DC M-y M-q M-x M-n M-1 M-5 M-Enter M-Escape M-Space)
 
   # A number prompt (games played): stray keys reach it as nothing at all.
   both Right Right Right Enter
   wait_text a "(Min "; wait_text b "(Min "
   stray "${strays[@]}" Up Down Left Right Home End PgUp PgDn
+  both F1
+  wait_text a "Keys of a prompt"; same "prompt help"
+  both F2
+  same "prompt help closed"
   both 5
   same "digit typed"
   both Enter
@@ -100,7 +105,18 @@ run_term() {
   # The list: the known keys with Shift, Ctrl and Alt act as the plain keys.
   local k
   for k in Up Down Left Right PgUp PgDn Home End IC DC; do pair "$k" "S-$k" "C-$k" "M-$k"; done
-  for k in F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12; do pair "$k" "S-$k" "C-$k" "M-$k"; done
+  for k in F2 F4 F5 F6 F7 F8 F9 F10 F11 F12; do pair "$k" "S-$k" "C-$k" "M-$k"; done
+  # F1 shows the help and F3 asks what to find; Esc closes either.
+  local m
+  for k in F1 F3; do
+    for m in "S-$k" "C-$k" "M-$k"; do
+      step=$((step + 1))
+      tmx send-keys -t a "$k"; tmx send-keys -t b "$m"
+      same "$m acted unlike $k"
+      both Escape
+      same "Esc after $m"
+    done
+  done
   stray M-y M-q M-x M-n M-i M-o M-p M-s M-1 M-2 M-5 M-6 M-Enter M-Escape M-BSpace
 
   # The Ratings page, where digits change ratings: Alt+digits and Ctrl+Right stay harmless.
@@ -124,7 +140,11 @@ run_term() {
   same "line editor"
   pair Down C-Down M-Down
   pair Right S-Right
-  stray M-x M-y M-c C-F1 M-Escape M-Space
+  stray M-x M-y M-c C-F2 M-Escape M-Space
+  pair F1 C-F1
+  wait_text a "Keys of the line editor"
+  both Escape
+  same "line editor help closed"
   both Escape
   wait_text a "players Ratings"; same "back from the line editor"
 

@@ -76,3 +76,15 @@ e2e_wait_exit() {
   done
   fail "program did not end"
 }
+
+# e2e_start_args DIR ARG...: like e2e_start (80x25), with the program started in DIR
+# with these command-line arguments.
+e2e_start_args() {
+  local dir=$1; shift
+  local args="" a
+  for a in "$@"; do args+=" '$a'"; done
+  rm -f "$E2E_TMP/status"
+  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s main -x 80 -y 25 \
+    "cd '$dir' && TERM=xterm-256color ASAN_OPTIONS=detect_leaks=0 '$RINKTOOL'$args; echo \$? > '$E2E_TMP/status'; sleep 600"
+  tmux -L "$E2E_SOCKET" set-option -g remain-on-exit on >/dev/null
+}

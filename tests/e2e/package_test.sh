@@ -25,9 +25,11 @@ version=$(sed -n 's/^project(rinktool VERSION \([0-9.]*\).*/\1/p' "$source_dir/C
 # The manual page renders without a warning: the page in the source tree and, below, the
 # installed one.
 man_warnings() { groff -man -ww -z 2>&1; }
-out=$(man_warnings < "$source_dir/doc/rinktool.1")
-[ -z "$out" ] || fail "groff warns about doc/rinktool.1:"$'\n'"$out"
-pass "doc/rinktool.1 renders without warnings"
+for page in rinktool rinktool-export rinktool-sample rinktool-import rinktool-diff; do
+  out=$(man_warnings < "$source_dir/doc/$page.1")
+  [ -z "$out" ] || fail "groff warns about doc/$page.1:"$'\n'"$out"
+done
+pass "the manual pages in doc/ render without warnings"
 
 # --- the package -------------------------------------------------------------------------
 log="$E2E_TMP/package.log"
@@ -66,13 +68,13 @@ expected="$expected ./usr/bin/rinktool-import ./usr/bin/rinktool-diff"
 for path in $expected; do
   grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
-for page in rinktool rinktool-import rinktool-diff; do
+for page in rinktool rinktool-export rinktool-sample rinktool-import rinktool-diff; do
   grep -Eq " \./usr/share/man/man1/$page\.1(\.gz)?\$" <<<"$contents" \
-    || fail "the package lacks the manual page $page.1"
+    || fail "the package lacks the manual page $page(1)"
 done
 awk '{print $2}' <<<"$contents" | grep -vqx 'root/root' \
   && fail "files in the package not owned by root"
-pass "the package holds the programs and the manual page, owned by root"
+pass "the package holds the programs and the manual pages, owned by root"
 
 root="$E2E_TMP/root"
 dpkg-deb -x "$deb" "$root"

@@ -152,17 +152,21 @@ e2e_keys Home; e2e_settle
 [ "$(cursor_row)" = 5 ] || fail "Home did not move the cursor line to row 5 (row $(cursor_row))"
 pass "Up, Down, End and Home"
 
-# F1 and Backspace mean nothing on the list: they must arrive whole (not as Esc and stray
-# letters, which would quit or act), so the screen stays as it is and the program runs.
-unchanged=$(shown)
+# F1 opens the help window and Backspace closes it: both must arrive whole (not as Esc and
+# stray letters, which would quit or act), so the screen comes back as it was. (The text:
+# the cells' colours are the same, but ncurses may send them otherwise the second time,
+# and the help test checks every cell's colour through the scripted console.)
+unchanged=$(e2e_screen)
 e2e_keys F1; e2e_settle
+e2e_screen | grep -qF "Keys of the list screen" || fail "F1 showed no help"
 e2e_keys BSpace; e2e_settle
 [ "$(pane '#{alternate_on}')" = 1 ] || fail "F1 or Backspace ended the program"
-[ "$(shown)" = "$unchanged" ] || fail "F1 or Backspace changed the list screen"
+[ "$(e2e_screen)" = "$unchanged" ] || fail "F1 or Backspace changed the list screen"
 pass "F1 and Backspace reach the program as keys"
 
 # In a field input (Enter edits the column under the column cursor) Backspace deletes the
-# last character; F1 and Left are ignored whole; Esc ends the input at once.
+# last character; F1 shows the prompt's keys and Left closes them, neither touching the
+# field; Esc ends the input at once.
 e2e_keys Enter
 wait_pane '#{cursor_flag}' 1
 x0=$(pane '#{cursor_x}')
@@ -174,10 +178,11 @@ e2e_keys F1 Left; e2e_settle
 e2e_keys Escape
 wait_pane '#{cursor_flag}' 0
 e2e_settle
-[ "$(shown)" = "$unchanged" ] || fail "the list differs after an input ended with Esc"
+[ "$(e2e_screen)" = "$unchanged" ] || fail "the list differs after an input ended with Esc"
 pass "Backspace, F1, Left and Esc in a field input"
 
 # The 50-row screen on a 25-line terminal shows the part that holds the cursor line.
+before=$(shown)            # as ncurses last sent it (the help window above redrew cells)
 e2e_keys '*'; e2e_settle   # every team's players: a list longer than the screen
 e2e_keys m; e2e_settle
 title=$(e2e_row 1)

@@ -14,6 +14,21 @@
 
 namespace {
 
+const char HELPTEXT[] =
+    "Usage: rinktool-sample DIR [--seed N] [--teams 26|24] [--largest]\n"
+    "Writes an invented league into DIR (created when missing): the game's key.db, att.db,\n"
+    "season.db, schedule.db, teams.db, carteams.db and the snapshots season.old and\n"
+    "teams.old, with a season partly played. The same seed gives the same league.\n"
+    "\n"
+    "  --seed N       the seed of the invented league (default 1)\n"
+    "  --teams 26|24  26 teams (a season from 1993) or 24 (from 1992); default 26\n"
+    "  --largest      the biggest league the file formats allow: 30 teams with full\n"
+    "                 rosters, and players on no roster besides\n"
+    "  --help         show this help and exit\n"
+    "\n"
+    "Exit status: 0 when the league is written, 1 when a file cannot be written, 2 for a\n"
+    "bad command line.\n";
+
 int usage(const char* problem) {
   std::fprintf(stderr, "rinktool-sample: %s\n", problem);
   std::fprintf(stderr, "usage: rinktool-sample DIR [--seed N] [--teams 26|24] [--largest]\n");
@@ -47,6 +62,10 @@ int main(int argc, char** argv) {
   bool teamsGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(HELPTEXT, stdout);
+      return 0;
+    }
     if (arg == "--seed" || arg == "--teams") {
       if (i + 1 == argc) return usage(("missing value after " + arg).c_str());
       const char* value = argv[++i];

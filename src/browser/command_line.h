@@ -1,0 +1,16 @@
+#pragma once
+// The editor's command line: rinktool [DIR], rinktool --help | --version.
+#include <string>
+
+struct COMMANDLINE {
+  int EXITSTATUS = -1;  // -1: run the editor; otherwise end at once with this status
+  std::string FOLDER;   // the folder of the game files; empty: the current folder
+};
+
+// Reads the arguments. --help and --version print to standard output and end with 0; an
+// unknown option or a second folder prints the usage to standard error and ends with 2.
+COMMANDLINE PARSECOMMANDLINE(int argc, const char* const* argv);
+
+extern const char USAGETEXT[];
+extern const char HELPTEXT[];
+extern const char VERSIONTEXT[];

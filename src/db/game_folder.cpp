@@ -1,0 +1,33 @@
+#include "db/game_folder.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+std::string& shownFolder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+bool ENTERGAMEFOLDER(const std::string& folder, std::string* error) {
+  if (chdir(folder.c_str()) != 0) {
+    if (error) *error = "Couldn't open folder '" + folder + "': " + std::strerror(errno);
+    return false;
+  }
+  // "L2/" and "L2" name the same folder; its files read as "L2/key.db" either way.
+  std::string shown = folder;
+  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  shownFolder() = shown;
+  return true;
+}
+
+std::string GAMEFOLDERPATH(const std::string& name) {
+  const std::string& folder = shownFolder();
+  if (folder.empty()) return name;
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+void FORGETGAMEFOLDER() { shownFolder().clear(); }
