@@ -34,7 +34,7 @@ if(RINKTOOL_TESTS)
                            db/save_set_posix_test.cpp browser/command_line_test.cpp
                            tools/export_test.cpp tools/import_test.cpp tools/diff_test.cpp
                            browser/event_test.cpp browser/printer_test.cpp
-                           console/key_reader_test.cpp)
+                           console/key_reader_test.cpp console/signal_ignore_test.cpp)
   # The Linux build tree, whose programs the Wine end-to-end test compares with.
   set(RINKTOOL_LINUX_BUILD "" CACHE PATH "The Linux build tree the Wine end-to-end test compares with")
 endif()

@@ -43,6 +43,7 @@
 #include "console/screen.h"
 #include "db/backups.h"
 #include "db/files.h"
+#include "db/game_files.h"
 #include "db/saving.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -61,21 +62,11 @@ namespace {
 
 namespace k = console::keys;
 
-constexpr int FILECOUNT = 8;
-const char* const FILENAMES[FILECOUNT] = {"key.db",   "att.db",      "season.db",  "schedule.db",
-                                          "teams.db", "carteams.db", "season.old", "teams.old"};
-constexpr int SCHEDULEFILE = 3, FIRSTOLDFILE = 6;
+constexpr int FILECOUNT = GAMEFILECOUNT;  // one chunk per game file, in the table's order
 constexpr uint16_t ABSENT = 0xFFFF;
 constexpr uint8_t OPTIONUPPERCASE = 0x01;
 constexpr uint8_t OPTIONSAVESET = 0x02;
 constexpr size_t MAXKEYS = 400;
-
-// The name of a saved table's file in save set 00.
-std::string setFileName(const SAVEDFILE& file) {
-  char name[24];
-  std::snprintf(name, sizeof name, file.SETFORMAT, 0);
-  return name;
-}
 
 struct Input {
   std::optional<std::vector<uint8_t>> files[FILECOUNT];
@@ -183,13 +174,12 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& name) {
 void writeFolder(const Input& in) {
   clearFolder();
   for (int i = 0; i < FILECOUNT; ++i)
-    if (in.files[i]) writeFile(diskName(FILENAMES[i], in.options), *in.files[i]);
+    if (in.files[i]) writeFile(diskName(GAMEFILES[i].NAME, in.options), *in.files[i]);
   if (in.options & OPTIONSAVESET) {
     // Save set 00 holds copies of the writable files; start-up looks only for its key file.
-    const int sources[] = {4, 5, 2, 0, 1};
-    for (int w = 0; w < 5; ++w)
-      if (in.files[sources[w]])
-        writeFile(diskName(setFileName(SAVEDFILES[w]).c_str(), in.options), *in.files[sources[w]]);
+    for (int i = 0; i < FILECOUNT; ++i)
+      if (GAMEFILES[i].SAVEORDER >= 0 && in.files[i])
+        writeFile(diskName(SETFILENAME(GAMEFILES[i], 0).c_str(), in.options), *in.files[i]);
   }
 }
 
@@ -236,9 +226,9 @@ bool snapshotLoaded() { return OLDSEASONTABLE && OLDTEAMTABLE; }
 // more team records than there are save-set flags; otherwise every file is loaded whole
 // (an optional one that is too large is left out).
 void checkStartup(int status, const std::string& error, const Input& in) {
-  bool refusable = in.files[4] && in.files[4]->size() / TEAMRECORDSIZE > 32;
-  for (int i = 0; i < FIRSTOLDFILE; ++i)
-    refusable = refusable || !in.files[i] || in.files[i]->size() > MAXFILELENGTH;
+  bool refusable = in.files[TEAMSFILE] && in.files[TEAMSFILE]->size() / TEAMRECORDSIZE > 32;
+  for (int i = 0; i < FILECOUNT; ++i)
+    if (!GAMEFILES[i].OPTIONAL) refusable = refusable || !in.files[i] || in.files[i]->size() > MAXFILELENGTH;
   if (status != 0) {
     if (status != 1) fault("unexpected start-up status", std::to_string(status));
     if (error.empty() || error.find('\n') != std::string::npos) fault("start-up message", error);
@@ -246,16 +236,16 @@ void checkStartup(int status, const std::string& error, const Input& in) {
     return;
   }
   if (refusable) fault("a folder that must be refused started");
-  uint8_t* const tables[FILECOUNT] = {KEYTABLE,    ATTTABLE,     SEASONTABLE,    SCHEDULETABLE,
-                                      TEAMTABLE,   CARTEAMTABLE, OLDSEASONTABLE, OLDTEAMTABLE};
   for (int i = 0; i < FILECOUNT; ++i) {
+    const uint8_t* table = *GAMEFILES[i].TABLE;
+    const char* name = GAMEFILES[i].NAME;
     const bool loadable = in.files[i] && in.files[i]->size() <= MAXFILELENGTH;
     if (!loadable) {
-      if (tables[i]) fault("a table without a loadable file", FILENAMES[i]);
+      if (table) fault("a table without a loadable file", name);
       continue;
     }
-    if (!tables[i]) fault("a file not loaded", FILENAMES[i]);
-    if (TABLELENGTH(tables[i]) != in.files[i]->size()) fault("table length", FILENAMES[i]);
+    if (!table) fault("a file not loaded", name);
+    if (TABLELENGTH(table) != in.files[i]->size()) fault("table length", name);
   }
   if (MAXTEAMS > 30) fault("more teams than save-set flags");
 }
@@ -493,20 +483,22 @@ void saveAndCheck(const Input& in) {
   after.erase(BACKUPFOLDER);  // the run's first save keeps the old files there
   if (after != before) fault("the save left other files in the folder");
 
-  for (const SAVEDFILE& w : SAVEDFILES) {
-    const uint8_t* table = *w.TABLE;
+  for (int i = 0; i < FILECOUNT; ++i) {
+    const GAMEFILE& file = GAMEFILES[i];
+    if (file.SAVEORDER < 0) {
+      if (!in.files[i]) continue;
+      const auto onDisk = readFile(diskName(file.NAME, in.options));
+      if (!onDisk || *onDisk != *in.files[i]) fault("a file that is never written changed", file.NAME);
+      continue;
+    }
+    const uint8_t* table = *file.TABLE;
     const std::vector<uint8_t> expected(table, table + TABLELENGTH(table));
-    std::vector<std::string> names = {SAVEFILENAME(w.MAINFILE)};
-    if (in.options & OPTIONSAVESET && SAVETABLE[0]) names.push_back(SAVEFILENAME(setFileName(w)));
+    std::vector<std::string> names = {SAVEFILENAME(file.NAME)};
+    if (in.options & OPTIONSAVESET && SAVETABLE[0]) names.push_back(SAVEFILENAME(SETFILENAME(file, 0)));
     for (const std::string& name : names) {
       const auto onDisk = readFile(name);
       if (!onDisk || *onDisk != expected) fault("saved file differs from its table", name);
     }
-  }
-  for (int i : {SCHEDULEFILE, FIRSTOLDFILE, FIRSTOLDFILE + 1}) {
-    if (!in.files[i]) continue;
-    const auto onDisk = readFile(diskName(FILENAMES[i], in.options));
-    if (!onDisk || *onDisk != *in.files[i]) fault("a file that is never written changed", FILENAMES[i]);
   }
 }
 

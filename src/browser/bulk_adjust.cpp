@@ -33,10 +33,8 @@ struct Step {
 // Bytes that a stored offset puts past the end of att.db are left alone: they would
 // never reach the file.
 void adjustBytes(uint16_t key, int first, int last, const Step& step) {
-  const size_t base = GETU16(KEYTABLE + key, ATTOFFSET);
-  const size_t length = TABLELENGTH(ATTTABLE);
   uint8_t* att = attributesOf(key);
-  for (int offset = first; offset <= last && base + offset < length; ++offset)
+  for (int offset = first; offset <= last && INSIDETABLE(ATTTABLE, att + offset, 1); ++offset)
     step.apply(att[offset]);
 }
 

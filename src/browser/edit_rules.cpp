@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "db/bytes.h"
+#include "db/game_files.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -28,9 +29,9 @@ uint8_t* COLUMNRECORD(int16_t source, uint16_t record) {
     case SOURCESEASON:
       return SEASONTABLE + GETU16(KEYTABLE + record, SEASONOFFSET);
     case SOURCEPLAYERTEAM:
-      return TEAMTABLE + TEAMRECORDSIZE * KEYTABLE[record + PLAYERTEAM];
+      return TEAMRECORD(TEAMTABLE, KEYTABLE[record + PLAYERTEAM]);
     case SOURCETEAM:
-      return TEAMTABLE + TEAMRECORDSIZE * record;
+      return TEAMRECORD(TEAMTABLE, record);
     default:
       return nullptr;
   }
@@ -38,31 +39,27 @@ uint8_t* COLUMNRECORD(int16_t source, uint16_t record) {
 
 namespace {
 
-struct SourceFile {
-  const uint8_t* table;
-  const char* name;
-};
-
-SourceFile fileOf(int16_t source) {
+// The table that holds a column's values.
+const uint8_t* tableOf(int16_t source) {
   switch (source) {
-    case SOURCEATT: return {ATTTABLE, "att.db"};
-    case SOURCESEASON: return {SEASONTABLE, "season.db"};
+    case SOURCEATT: return ATTTABLE;
+    case SOURCESEASON: return SEASONTABLE;
     case SOURCETEAM:
-    case SOURCEPLAYERTEAM: return {TEAMTABLE, "teams.db"};
-    default: return {KEYTABLE, "key.db"};
+    case SOURCEPLAYERTEAM: return TEAMTABLE;
+    default: return KEYTABLE;
   }
 }
 
 }  // namespace
 
 const char* VALUEOUTSIDEFILE(const SORTCOLUMN& d, const uint8_t* record) {
-  const SourceFile file = fileOf(d.SOURCE);
+  const uint8_t* table = tableOf(d.SOURCE);
   const size_t width = d.SOURCE == SOURCENAME ? KEYRECORDSIZE
                        : ISTEAMNAMECOLUMN(d)   ? SHORTNAME + SHORTNAMESIZE - LONGNAME
                        : d.VALUETYPE == TYPEWORD ? 2
                                                  : 1;
-  const size_t start = static_cast<size_t>(record - file.table) + (d.SOURCE == SOURCENAME ? 0 : d.OFFSET);
-  return start + width <= TABLELENGTH(file.table) ? nullptr : file.name;
+  const uint8_t* value = record + (d.SOURCE == SOURCENAME ? 0 : d.OFFSET);
+  return INSIDETABLE(table, value, width) ? nullptr : FILEOFTABLE(table)->NAME;
 }
 
 bool ISPOSITIONCOLUMN(const SORTCOLUMN& d) { return d.SOURCE == SOURCEKEY && d.OFFSET == POSITION; }

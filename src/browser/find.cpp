@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/cp437_case.h"
 #include "console/input.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -21,11 +22,6 @@ namespace {
 constexpr int16_t FINDMAXIMUM = 40;
 char FINDTEXT[FINDMAXIMUM + 1] = "";
 bool NOTICESHOWN = false;
-
-// A text field of a record, which need not hold its terminator.
-std::string field(const uint8_t* bytes, size_t width) {
-  return std::string(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), width));
-}
 
 // Puts the cursor on entry n, moving the page only when the entry is not on it.
 void cursorTo(int n) {
@@ -62,10 +58,10 @@ void findNext() {
 bool ENTRYMATCHES(const LISTENTRY& entry, const char* text) {
   if (SORTCNT == KINDTEAMS)
     return console::cp437Contains(
-        field(TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * entry.RECORD + LONGNAME, LONGNAMESIZE - 1),
+        FIELDSTRING(TEAMRECORD(TEAMTABLE, entry.RECORD) + LONGNAME, LONGNAMESIZE - 1),
         text);
   const uint8_t* key = KEYTABLE + entry.RECORD;
-  const std::string name = field(key + FIRSTNAME, NAMEFIELDSIZE) + " " + field(key + LASTNAME, NAMEFIELDSIZE);
+  const std::string name = FIELDSTRING(key + FIRSTNAME, NAMEFIELDSIZE) + " " + FIELDSTRING(key + LASTNAME, NAMEFIELDSIZE);
   return console::cp437Contains(name, text);
 }
 

@@ -10,6 +10,7 @@
 #include "browser/list_view.h"
 #include "browser/printer.h"
 #include "console/console.h"
+#include "console/formatted.h"
 #include "console/input.h"
 #include "db/file_system.h"
 #include "db/output_guard.h"
@@ -17,13 +18,7 @@
 
 namespace {
 
-std::string formatted(const char* format, const std::string& name) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, name.c_str());
-  return text;
-}
-
-void report(const char* format, const std::string& name) { WAITMESSAGE(formatted(format, name).c_str()); }
+void report(const char* format, const std::string& name) { WAITMESSAGE(FORMATTED(format, name.c_str()).c_str()); }
 
 // The list as it is written: the header line of the shown page and one line per entry,
 // each ended by a line feed.
@@ -47,7 +42,7 @@ bool toFile(const std::string& name) {
     report("Couldn't open '%s' for writing", name);
     return false;
   }
-  if (kind == PathKind::REGULAR && !ASK(formatted("File '%s' exists. Overwrite?", name).c_str())) return false;
+  if (kind == PathKind::REGULAR && !ASK(FORMATTED("File '%s' exists. Overwrite?", name.c_str()).c_str())) return false;
   // Only a regular file or a device takes the list, and a named pipe cannot hold the program.
   bool regular = false;
   const int fd = OPENOUTPUT(name, false, &regular);
@@ -103,9 +98,7 @@ bool WRITELIST() {
   const bool written = ISPRINTERNAME(name) ? toPrinter(name) : toFile(name);
   SHOWFULLLIST();
   if (!written) return false;
-  char text[160];
-  std::snprintf(text, sizeof text, "List written to '%s' (%d lines)", name.c_str(), PLAYERLISTLINES + 1);
   SETPOSITION(1, 1);
-  CENTER(text);
+  CENTER(FORMATTED("List written to '%s' (%d lines)", name.c_str(), PLAYERLISTLINES + 1).c_str());
   return true;
 }

@@ -11,6 +11,7 @@
 #include "browser/team_rows.h"
 #include "console/console.h"
 #include "console/screen.h"
+#include "db/field_text.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
@@ -40,7 +41,7 @@ const char* pageText(const char* const texts[3]) {
 struct SelectedTeamName {
   SelectedTeamName() {
     if (TEAMTABLE && TEAM >= 0 && TEAM <= 255)
-      std::memcpy(text, TEAMTABLE + TEAMRECORDSIZE * TEAM + LONGNAME, LONGNAMESIZE);
+      FIELDTEXT(text, TEAMRECORD(TEAMTABLE, TEAM) + LONGNAME, LONGNAMESIZE);
   }
   char text[LONGNAMESIZE + 1] = {};
 };

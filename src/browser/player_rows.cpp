@@ -5,6 +5,7 @@
 #include "browser/player_rows.h"
 #include "browser/row_format.h"
 #include "console/console.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -33,7 +34,7 @@ int handLetter(uint16_t attOffset) { return ATTTABLE[attOffset] == 0 ? 'R' : 'L'
 
 // A name field, which may lack its NUL: never more than the field.
 struct Name {
-  explicit Name(const uint8_t* field) { std::memcpy(text, field, NAMEFIELDSIZE); }
+  explicit Name(const uint8_t* field) { FIELDTEXT(text, field, NAMEFIELDSIZE); }
   char text[NAMEFIELDSIZE + 1] = {};
 };
 
@@ -44,7 +45,7 @@ void SHOWONEPLAYER() {
   if (!shown) return;
   const LISTENTRY& entry = *shown;
   const uint8_t* key = KEYTABLE + entry.RECORD;
-  const uint8_t* team = TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * key[PLAYERTEAM];
+  const uint8_t* team = TEAMRECORD(TEAMTABLE, key[PLAYERTEAM]);
   const char* code = reinterpret_cast<const char*>(team + TEAMCODE);
   const bool goalie = key[POSITION] == GOALIELETTER;
   // A NUL position byte would end the row early and leave the old row's tail on screen.

@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "console/key_wait.h"
+#include "console/signal_hold.h"
 
 extern char** environ;
 
@@ -88,9 +89,7 @@ PrintOutcome PRINTTEXT(const std::string& text, int32_t milliseconds) {
   // The list goes in as far as the command takes it, never blocking: a command that
   // stops reading must not hold the program.
   fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &old);  // a command that quits early gives EPIPE
+  const console::SignalIgnore ignorePipe(SIGPIPE);  // a command that quits early gives EPIPE
 
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   size_t done = 0;
@@ -122,7 +121,6 @@ PrintOutcome PRINTTEXT(const std::string& text, int32_t milliseconds) {
   }
   if (out >= 0) close(out);
   if (!finished) stop(pid);
-  sigaction(SIGPIPE, &old, nullptr);
   const bool succeeded = finished && ok && done == text.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return succeeded ? PrintOutcome::PRINTED : PrintOutcome::FAILED;
 }

@@ -3,16 +3,17 @@
 // routine serves every column of the three lists.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "browser/edit_rules.h"
 #include "browser/record_editor.h"
 #include "console/console.h"
+#include "console/formatted.h"
 #include "console/input.h"
 #include "db/bytes.h"
 #include "db/consistency.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -28,8 +29,7 @@ char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // width is offered; a changed answer is stored padded with NULs.
 void editText(const TEXTFIELD& f, uint8_t* record) {
   char text[LONGNAMESIZE + 1] = {};  // the widest name field, and its terminator
-  const size_t shown = strnlen(reinterpret_cast<const char*>(record + f.OFFSET), static_cast<size_t>(f.WIDTH));
-  std::memcpy(text, record + f.OFFSET, shown);
+  FIELDTEXT(text, record + f.OFFSET, static_cast<size_t>(f.WIDTH));
   if (!GETSTRING(f.PROMPT, text, static_cast<int16_t>(f.MAXIMUM))) return;
   STORETEXT(record + f.OFFSET, f.WIDTH, f.MAXIMUM, text);
   MODIFIED = 1;
@@ -84,9 +84,7 @@ void editNumber(const char* prompt, const SORTCOLUMN& d, uint8_t* field) {
 bool insideFile(const SORTCOLUMN& d, const uint8_t* record) {
   const char* file = VALUEOUTSIDEFILE(d, record);
   if (!file) return true;
-  char text[80];
-  std::snprintf(text, sizeof text, "The value lies outside '%s'", file);
-  WAITMESSAGE(text);
+  WAITMESSAGE(FORMATTED("The value lies outside '%s'", file).c_str());
   return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/league_lock.h"
 #include "db/tables.h"
@@ -23,22 +24,17 @@ constexpr char READONLYMARK[] = "read-only";
 
 std::string NOTE;
 
-std::string field(const uint8_t* bytes, size_t width) {
-  const char* text = reinterpret_cast<const char*>(bytes);
-  return std::string(text, strnlen(text, width));
-}
-
 // "Bob Bear, BEA, D #9"; in the team list "Bears (BEA)".
 std::string entryText() {
   const LISTENTRY* entry = CURSORENTRY();
   if (!entry) return "";
   if (SORTCNT == KINDTEAMS) {
-    const uint8_t* team = TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * entry->RECORD;
-    return field(team + LONGNAME, LONGNAMESIZE) + " (" + field(team + TEAMCODE, 4) + ")";
+    const uint8_t* team = TEAMRECORD(TEAMTABLE, entry->RECORD);
+    return FIELDSTRING(team + LONGNAME, LONGNAMESIZE) + " (" + FIELDSTRING(team + TEAMCODE, 4) + ")";
   }
   const uint8_t* key = KEYTABLE + entry->RECORD;
-  const uint8_t* team = TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * key[PLAYERTEAM];
-  std::string text = PLAYERNAME(entry->RECORD) + ", " + field(team + TEAMCODE, 4) + ", ";
+  const uint8_t* team = TEAMRECORD(TEAMTABLE, key[PLAYERTEAM]);
+  std::string text = PLAYERNAME(entry->RECORD) + ", " + FIELDSTRING(team + TEAMCODE, 4) + ", ";
   text += static_cast<char>(key[POSITION] ? key[POSITION] : ' ');
   return text + " #" + std::to_string(key[JERSEYNUMBER]);
 }
@@ -53,7 +49,7 @@ void put(int column, const std::string& text, uint8_t attr) {
 
 std::string PLAYERNAME(uint16_t key) {
   const uint8_t* record = KEYTABLE + key;
-  return field(record + FIRSTNAME, NAMEFIELDSIZE) + " " + field(record + LASTNAME, NAMEFIELDSIZE);
+  return FIELDSTRING(record + FIRSTNAME, NAMEFIELDSIZE) + " " + FIELDSTRING(record + LASTNAME, NAMEFIELDSIZE);
 }
 
 void SHOWSTATUSLINE(int32_t markedPlayer) {

@@ -5,6 +5,7 @@
 #include "browser/row_format.h"
 #include "browser/team_rows.h"
 #include "console/console.h"
+#include "db/field_text.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
@@ -28,13 +29,13 @@ void SHOWONETEAM() {
   if (!shown) return;
   const LISTENTRY& entry = *shown;
   const unsigned index = entry.RECORD;
-  const uint8_t* team = TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * index;
+  const uint8_t* team = TEAMRECORD(TEAMTABLE, index);
   const uint8_t* old =
-      OLDTEAMTABLE ? OLDTEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * index : nullptr;
+      OLDTEAMTABLE ? TEAMRECORD(OLDTEAMTABLE, index) : nullptr;
 
   // The long name may lack its NUL: never more than its field.
   char name[LONGNAMESIZE + 1] = {};
-  std::memcpy(name, team + LONGNAME, LONGNAMESIZE);
+  FIELDTEXT(name, team + LONGNAME, LONGNAMESIZE);
   char prefix[32];
   FORMATROW(prefix, sizeof prefix, TEAMPREFIX, {entry.LINENUMBER, name});
 

@@ -7,6 +7,7 @@
 #include "browser/list_view.h"
 #include "browser/status_line.h"
 #include "console/keys.h"
+#include "db/field_text.h"
 #include "db/history.h"
 #include "db/team_layout.h"
 #include "db/tables.h"
@@ -24,8 +25,7 @@ std::string underCursor() {
   const LISTENTRY* entry = CURSORENTRY();
   if (!entry) return "";
   if (SORTCNT == KINDTEAMS) {
-    const char* name = reinterpret_cast<const char*>(TEAMTABLE + TEAMRECORDSIZE * entry->RECORD + LONGNAME);
-    return std::string(name, strnlen(name, LONGNAMESIZE));
+    return FIELDSTRING(TEAMRECORD(TEAMTABLE, entry->RECORD) + LONGNAME, LONGNAMESIZE);
   }
   return PLAYERNAME(entry->RECORD);
 }

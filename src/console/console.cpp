@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/backend.h"
+#include "console/formatted.h"
 #include "console/help.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
@@ -130,24 +131,9 @@ void ENDSCREEN() { console::backend().shutdown(); }
 void CPUTS(const char* text) { console::screen().write(text); }
 
 void CPRINTF(const char* format, ...) {
-  char small[256];
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int n = vsnprintf(small, sizeof small, format, args);
+  const std::string text = VFORMATTED(format, args);
   va_end(args);
-  if (n < 0) {
-    va_end(again);
-    return;
-  }
-  if (static_cast<size_t>(n) < sizeof small) {
-    va_end(again);
-    console::screen().write(std::string_view(small, n));
-    return;
-  }
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  vsnprintf(big.data(), big.size(), format, again);
-  va_end(again);
-  console::screen().write(std::string_view(big.data(), n));
+  console::screen().write(text);
 }

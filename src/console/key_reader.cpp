@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "console/utf8.h"
 
 namespace console {
 
@@ -68,27 +69,6 @@ Key keypadKey(int final) {
   }
 }
 
-int utf8Length(int lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;  // a continuation byte or an invalid lead
-}
-
-// Decodes one UTF-8 character from bytes[i...]; advances i; -1 when it is malformed.
-long decodeUtf8(std::string_view bytes, size_t& i) {
-  int lead = static_cast<unsigned char>(bytes[i++]);
-  if (lead < 0x80) return lead;
-  int length = utf8Length(lead);
-  if (length == 0) return -1;
-  long c = lead & (0x3F >> (length - 1));
-  for (int k = 1; k < length; ++k) {
-    if (i >= bytes.size() || (static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return -1;
-    c = (c << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
-  }
-  return c;
-}
-
 }  // namespace
 
 int localeCharacterByte(unsigned char b) {
@@ -141,8 +121,8 @@ Key KeyReader::read(ByteSource& source) {
 // other bytes read whole; -1 when code page 437 lacks it or the bytes are malformed.
 int KeyReader::character(ByteSource& source, int first) {
   if (!utf8_) return localeCharacterByte(static_cast<unsigned char>(first));
-  int length = utf8Length(first);
-  if (length == 0) return -1;
+  int length = utf8Length(static_cast<unsigned char>(first));
+  if (length <= 1) return -1;
   std::string bytes(1, static_cast<char>(first));
   for (int k = 1; k < length; ++k) {
     int b = next(source, timing_.sequenceDelayMs);

@@ -14,4 +14,20 @@ class SignalHold {
   SignalHold& operator=(const SignalHold&) = delete;
 };
 
+// Ignores one signal while an object lives and gives it back its handling when it ends, so
+// that a write past the file-size limit (SIGXFSZ) or into a pipe whose reader quit (SIGPIPE)
+// fails with an error that can be reported instead of ending the program. POSIX systems
+// only: Windows has neither signal, and there a failed write is always an error.
+class SignalIgnore {
+ public:
+  explicit SignalIgnore(int signal);
+  ~SignalIgnore();
+  SignalIgnore(const SignalIgnore&) = delete;
+  SignalIgnore& operator=(const SignalIgnore&) = delete;
+
+ private:
+  int signal_;
+  void* previous_;  // the system's record of the handling it replaced
+};
+
 }  // namespace console

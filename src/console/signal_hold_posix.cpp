@@ -23,4 +23,16 @@ SignalHold::~SignalHold() {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
+SignalIgnore::SignalIgnore(int signal) : signal_(signal), previous_(new (struct sigaction)()) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(signal_, &ignore, static_cast<struct sigaction*>(previous_));
+}
+
+SignalIgnore::~SignalIgnore() {
+  struct sigaction* previous = static_cast<struct sigaction*>(previous_);
+  sigaction(signal_, previous, nullptr);
+  delete previous;
+}
+
 }  // namespace console

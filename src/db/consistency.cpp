@@ -23,7 +23,7 @@ void fixRostersAndNames() {
   const uint32_t keyLength = TABLELENGTH(KEYTABLE);
   const uint32_t carLength = TABLELENGTH(CARTEAMTABLE);
   for (int t = 0; t < MAXTEAMS; ++t) {
-    const uint8_t* team = TEAMTABLE + static_cast<size_t>(t) * TEAMRECORDSIZE;
+    const uint8_t* team = TEAMRECORD(TEAMTABLE, t);
     for (int j = 0; j < ROSTERSLOTS; ++j) {
       const int slot = ROSTERSLOT(j);
       if (team[slot + ROSTEREMPTYBYTE] == 0xFF) continue;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/signal_hold.h"
 #include "db/file_layer.h"
 
 namespace {
@@ -124,9 +125,7 @@ bool KEEPATTRIBUTES(FILEHANDLE file, const FILEATTRIBUTES& old) {
 bool WRITEALL(FILEHANDLE file, const uint8_t* bytes, size_t length) {
   // Past the file-size limit (ulimit -f) a write must fail with EFBIG and be reported, not
   // end the program by SIGXFSZ with the user's changes unsaved.
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old);
+  const console::SignalIgnore ignore(SIGXFSZ);
   bool ok = true;
   size_t done = 0;
   while (ok && done < length) {
@@ -137,7 +136,6 @@ bool WRITEALL(FILEHANDLE file, const uint8_t* bytes, size_t length) {
     else
       done += static_cast<size_t>(n);
   }
-  sigaction(SIGXFSZ, &old, nullptr);
   return ok;
 }
 

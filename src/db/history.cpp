@@ -5,13 +5,13 @@
 #include <deque>
 #include <vector>
 
+#include "db/game_files.h"
 #include "db/league_lock.h"
-#include "db/saving.h"
 #include "db/tables.h"
 
 namespace {
 
-constexpr int TABLES = 5;
+constexpr int TABLES = SAVEDFILECOUNT;  // the tables a save writes, in its order
 // Differences closer than this are kept as one range: a range costs 5 bytes of header.
 constexpr size_t MERGEGAP = 8;
 
@@ -30,7 +30,7 @@ size_t BYTES = 0;
 std::vector<uint8_t> BASELINE[TABLES];  // the tables as the history last left them
 const uint8_t* TABLEAT[TABLES];         // the images the baseline was taken of
 
-uint8_t* table(int i) { return *SAVEDFILES[i].TABLE; }
+uint8_t* table(int i) { return *SAVEDFILE(i).TABLE; }
 
 size_t length(int i) { return table(i) ? TABLELENGTH(table(i)) : 0; }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/formatted.h"
 #include "db/file_system.h"
 #include "db/files.h"
 #include "db/game_folder.h"
@@ -14,9 +15,7 @@ namespace {
 
 // A message naming a game file with the folder it was looked for in.
 std::string formatted(const char* format, const std::string& name) {
-  char text[600];
-  std::snprintf(text, sizeof text, format, GAMEFOLDERPATH(name).c_str());
-  return text;
+  return FORMATTED(format, GAMEFOLDERPATH(name).c_str());
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ uint8_t* LOADTABLE(const char* name, std::string* error) {
     *error = formatted("No memory for '%s'", path);
     return nullptr;
   }
-  if (table) NOTEFILENAME(name, path);
+  NOTEFILENAME(name, path);
   return table;
 }
 

@@ -2,11 +2,6 @@
 // List output (W in the editor, --output of rinktool-export) must never land on the league.
 #include <string>
 
-// Whether name (the last part of a path) is one the game or its save sets use: key.db,
-// att.db, season.db, schedule.db, teams.db, carteams.db, season.old, teams.old, and key,
-// att, season, teams and carteams with a two-digit set number; in any case.
-bool ISGAMEFILENAME(const std::string& name);
-
 // The refusal of an output target, "'%s' is a game file" with target as given, or empty
 // when output may go there. Refused: a target whose name, or the name of any symbolic link
 // it leads through (also one that points at a missing file), is a game file's name in any

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/game_files.h"
 #include "db/output_guard.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "db/file_system.h"
+#include "db/game_files.h"
 #include "db/output_guard.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "db/file_layer.h"
 #include "db/file_system.h"
+#include "db/game_files.h"
 
 const char MANIFESTNAME[] = ".rinktool-save";
 
@@ -79,35 +80,15 @@ bool writeManifest(const std::vector<STAGEDFILE>& files) {
   return true;
 }
 
-// ASCII letters of either case alike, as the game's own file names are.
-bool sameLetters(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return i == a.size() && !b[i];
-}
-
-bool isSavedFileName(const std::string& name) {
-  static const char* const stems[] = {"teams", "carteams", "season", "key", "att"};
-  const size_t dot = name.find('.');
-  if (dot == std::string::npos) return false;
-  const std::string stem = name.substr(0, dot), extension = name.substr(dot + 1);
-  bool known = false;
-  for (const char* s : stems) known = known || sameLetters(stem, s);
-  const bool setNumber = extension.size() == 2 && std::isdigit(static_cast<unsigned char>(extension[0])) &&
-                         std::isdigit(static_cast<unsigned char>(extension[1]));
-  return known && (sameLetters(extension, "db") || setNumber);
-}
-
 // Removes temporary files of saves: in the game folder, those of every saved file and of
 // the manifest; beside the target of a saved file that is a link, that target's.
 void removeLeftovers() {
   for (const std::string& name : FOLDERNAMES(".")) {
     if (name.size() > 8 && name[0] == '.') {
       const std::string target = name.substr(1, name.size() - 8);
-      if ((isSavedFileName(target) || target == MANIFESTNAME) && ISTEMPORARYOF(name, target)) REMOVEFILE(name);
+      if ((ISSAVEDFILENAME(target) || target == MANIFESTNAME) && ISTEMPORARYOF(name, target)) REMOVEFILE(name);
     }
-    if (!isSavedFileName(name) || ENTRYKINDOF(name) != ENTRYKIND::LINK) continue;
+    if (!ISSAVEDFILENAME(name) || ENTRYKINDOF(name) != ENTRYKIND::LINK) continue;
     const std::string target = RESOLVELINKS(name);
     if (target.empty() || FOLDEROF(target) == ".") continue;
     for (const std::string& candidate : FOLDERNAMES(FOLDEROF(target)))

@@ -1,16 +1,17 @@
 // Saving: the five changeable tables to the main files, then to every save set, as one set.
 #include "db/saving.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "console/formatted.h"
 #include "console/signal_hold.h"
 #include "db/backups.h"
 #include "db/file_layer.h"
 #include "db/files.h"
+#include "db/game_files.h"
 #include "db/known_files.h"
 #include "db/league_lock.h"
 #include "db/save_commit.h"
@@ -18,12 +19,6 @@
 #include "db/tables.h"
 
 namespace {
-
-std::string formatted(const char* format, const std::string& name) {
-  char text[300];
-  std::snprintf(text, sizeof text, format, name.c_str());
-  return text;
-}
 
 struct Planned {
   std::string name;
@@ -33,14 +28,11 @@ struct Planned {
 // Every file a save writes, in the order of writing.
 std::vector<Planned> plannedFiles() {
   std::vector<Planned> planned;
-  for (const SAVEDFILE& file : SAVEDFILES) planned.push_back({SAVEFILENAME(file.MAINFILE), *file.TABLE});
+  for (int i = 0; i < SAVEDFILECOUNT; ++i) planned.push_back({SAVEFILENAME(SAVEDFILE(i).NAME), *SAVEDFILE(i).TABLE});
   for (int n = 0; n < MAXTEAMS && n < static_cast<int>(sizeof SAVETABLE); ++n) {
     if (!SAVETABLE[n]) continue;
-    for (const SAVEDFILE& file : SAVEDFILES) {
-      char name[24];
-      std::snprintf(name, sizeof name, file.SETFORMAT, n);
-      planned.push_back({SAVEFILENAME(name), *file.TABLE});
-    }
+    for (int i = 0; i < SAVEDFILECOUNT; ++i)
+      planned.push_back({SAVEFILENAME(SETFILENAME(SAVEDFILE(i), n)), *SAVEDFILE(i).TABLE});
   }
   return planned;
 }
@@ -57,7 +49,7 @@ bool filesToReplace(std::vector<Planned>* replace) {
     const DISKSTATE* known = KNOWNSTATE(file.name);
     if (known && holds(*known, file.table)) continue;  // unchanged: the file stays as it is
     if (known && !(READDISKSTATE(file.name) == *known) &&
-        !ASK(formatted("'%s' was changed by another program. Overwrite?", file.name).c_str()))
+        !ASK(FORMATTED("'%s' was changed by another program. Overwrite?", file.name.c_str()).c_str()))
       return false;
     replace->push_back(file);
   }
@@ -70,16 +62,16 @@ std::string writeAll(const std::vector<Planned>& replace) {
   console::SignalHold hold;  // no ending signal stops a save half-way
   std::string failed;
   if (SAVEPENDING() && RECOVERSAVE(&failed) == RECOVERY::FAILED)  // an earlier save of this run left unfinished
-    return formatted("Write error on file '%s'", failed);
+    return FORMATTED("Write error on file '%s'", failed.c_str());
   std::vector<STAGEDFILE> staged;
   for (const Planned& file : replace) {
-    MESSAGE(formatted("Writing '%s'", file.name).c_str());
+    MESSAGE(FORMATTED("Writing '%s'", file.name.c_str()).c_str());
     STAGEDFILE one;
     const STAGEOUTCOME outcome = STAGEFILE(file.name, file.table, TABLELENGTH(file.table), &one);
     if (outcome != STAGEOUTCOME::STAGED) {
       DISCARDSTAGED(staged);
-      return formatted(outcome == STAGEOUTCOME::OPENFAILED ? "Couldn't open '%s' for writing" : "Write error on file '%s'",
-                       file.name);
+      return FORMATTED(outcome == STAGEOUTCOME::OPENFAILED ? "Couldn't open '%s' for writing" : "Write error on file '%s'",
+                       file.name.c_str());
     }
     staged.push_back(one);
   }
@@ -87,12 +79,12 @@ std::string writeAll(const std::vector<Planned>& replace) {
   std::string folder;
   if (!BACKUPFILES(staged, &folder)) {
     DISCARDSTAGED(staged);
-    return formatted("Couldn't make the backup '%s'", folder);
+    return FORMATTED("Couldn't make the backup '%s'", folder.c_str());
   }
   switch (COMMITSTAGED(staged, &failed)) {
     case COMMITOUTCOME::DONE: break;
     case COMMITOUTCOME::NOTCOMMITTED: DISCARDSTAGED(staged); [[fallthrough]];
-    case COMMITOUTCOME::INCOMPLETE: return formatted("Write error on file '%s'", failed);
+    case COMMITOUTCOME::INCOMPLETE: return FORMATTED("Write error on file '%s'", failed.c_str());
   }
   for (const Planned& file : replace) NOTEKNOWN(file.name, file.table, TABLELENGTH(file.table));
   return {};
@@ -100,14 +92,8 @@ std::string writeAll(const std::vector<Planned>& replace) {
 
 }  // namespace
 
-const SAVEDFILE SAVEDFILES[5] = {
-    {&TEAMTABLE, "teams.db", "teams.%02d"},    {&CARTEAMTABLE, "carteams.db", "carteams.%02d"},
-    {&SEASONTABLE, "season.db", "season.%02d"}, {&KEYTABLE, "key.db", "key.%02d"},
-    {&ATTTABLE, "att.db", "att.%02d"},
-};
-
 int16_t DISKWRITE(const uint8_t* table, const char* name) {
-  MESSAGE(formatted("Writing '%s'", name).c_str());
+  MESSAGE(FORMATTED("Writing '%s'", name).c_str());
   STAGEDFILE staged;
   const STAGEOUTCOME outcome = STAGEFILE(name, table, TABLELENGTH(table), &staged);
   if (outcome == STAGEOUTCOME::STAGED && REPLACEFILE(staged.TEMPORARY, staged.TARGET)) {
@@ -115,7 +101,7 @@ int16_t DISKWRITE(const uint8_t* table, const char* name) {
     return 1;
   }
   DISCARDSTAGED({staged});
-  MESSAGE(formatted(outcome == STAGEOUTCOME::OPENFAILED ? "Couldn't open '%s' for writing" : "Write error on file '%s'",
+  MESSAGE(FORMATTED(outcome == STAGEOUTCOME::OPENFAILED ? "Couldn't open '%s' for writing" : "Write error on file '%s'",
                     name)
               .c_str());
   WAITKEY();

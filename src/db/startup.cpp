@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "console/formatted.h"
 #include "db/backups.h"
 #include "db/consistency.h"
 #include "db/file_system.h"
 #include "db/files.h"
+#include "db/game_files.h"
 #include "db/game_folder.h"
 #include "db/known_files.h"
 #include "db/league_lock.h"
@@ -33,28 +35,19 @@ int STARTUP(std::string* error) {
   error->clear();
   RELEASETABLES();
 
-  struct Required {
-    const char* name;
-    uint8_t** table;
-  };
-  const Required required[] = {
-      {"key.db", &KEYTABLE},           {"att.db", &ATTTABLE},   {"season.db", &SEASONTABLE},
-      {"schedule.db", &SCHEDULETABLE}, {"teams.db", &TEAMTABLE}, {"carteams.db", &CARTEAMTABLE},
-  };
-  for (const Required& file : required) {
-    *file.table = LOADTABLE(file.name, error);
-    if (!*file.table) return 1;
+  for (const GAMEFILE& file : GAMEFILES) {
+    if (file.OPTIONAL) continue;  // loaded after the save sets are known
+    *file.TABLE = LOADTABLE(file.NAME, error);
+    if (!*file.TABLE) return 1;
   }
 
   // The game's own start-up insists on reading teams.db a second time.
-  const std::string teamsName = SAVEFILENAME("teams.db");
+  const std::string teamsName = SAVEFILENAME(GAMEFILES[TEAMSFILE].NAME);
   if (!ISREADABLEFILE(teamsName)) return 20;
   // The count comes from the table as loaded, so every team record lies inside it.
   const int records = TABLELENGTH(TEAMTABLE) / TEAMRECORDSIZE;
   if (records > MAXTEAMRECORDS) {
-    char text[600];
-    std::snprintf(text, sizeof text, "Too many teams in '%s'", GAMEFOLDERPATH(teamsName).c_str());
-    *error = text;
+    *error = FORMATTED("Too many teams in '%s'", GAMEFOLDERPATH(teamsName).c_str());
     return 1;
   }
   YEAR = records == 28 ? 1993 : 1992;
@@ -63,25 +56,29 @@ int STARTUP(std::string* error) {
 
   // What a save may replace, as it is now: the five tables as loaded (before the pass
   // below changes them) and the files of every save set.
-  for (const SAVEDFILE& file : SAVEDFILES)
-    NOTEKNOWN(SAVEFILENAME(file.MAINFILE), *file.TABLE, TABLELENGTH(*file.TABLE));
+  for (int i = 0; i < SAVEDFILECOUNT; ++i) {
+    const GAMEFILE& file = SAVEDFILE(i);
+    NOTEKNOWN(SAVEFILENAME(file.NAME), *file.TABLE, TABLELENGTH(*file.TABLE));
+  }
   for (int n = 0; n < MAXTEAMS; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "key.%02d", n);
-    if (!ISREADABLEFILE(GAMEFILENAME(name))) continue;
+    if (!ISREADABLEFILE(GAMEFILENAME(SETFILENAME(GAMEFILES[KEYFILE], n)))) continue;  // a set is known by its key file
     SAVETABLE[n] = 1;
-    for (const SAVEDFILE& file : SAVEDFILES) {
-      std::snprintf(name, sizeof name, file.SETFORMAT, n);
+    for (int i = 0; i < SAVEDFILECOUNT; ++i) {
+      const std::string name = SETFILENAME(SAVEDFILE(i), n);
       const std::string found = GAMEFILENAME(name);
       NOTEFILENAME(name, found);
       NOTEKNOWN(found, READDISKSTATE(found));
     }
   }
 
-  OLDSEASONTABLE = LOADTABLE("season.old", nullptr);
-  OLDTEAMTABLE = LOADTABLE("teams.old", nullptr);
+  for (const GAMEFILE& file : GAMEFILES)
+    if (file.OPTIONAL) *file.TABLE = LOADTABLE(file.NAME, nullptr);
   FIXI();
   return 0;
+}
+
+std::string STARTUPFAILURE(const std::string& error) {
+  return error.empty() ? FORMATTED("Couldn't open '%s'", GAMEFILES[TEAMSFILE].NAME) : error;
 }
 
 int PREPARELEAGUE(std::string* error) {
@@ -96,9 +93,7 @@ int PREPARELEAGUE(std::string* error) {
     case RECOVERY::NOTHING: break;
     case RECOVERY::COMPLETED: STARTNOTICE = "The last save was interrupted; it has been completed"; break;
     case RECOVERY::FAILED: {
-      char text[300];
-      std::snprintf(text, sizeof text, "The last save was interrupted and can't be completed ('%s')", failed.c_str());
-      *error = text;
+      *error = FORMATTED("The last save was interrupted and can't be completed ('%s')", failed.c_str());
       return 1;
     }
   }

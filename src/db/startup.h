@@ -7,6 +7,9 @@
 // and runs the consistency pass. Returns 0 when ready, otherwise the exit status (1, or 20
 // when teams.db cannot be opened a second time) with the one-line message in *error.
 int STARTUP(std::string* error);
+// The one-line message of a failed STARTUP for a tool to print: its own, or, for status 20,
+// which the editor ends without a message, that teams.db could not be opened.
+std::string STARTUPFAILURE(const std::string& error);
 
 // Before STARTUP in the editor: takes the league's lock (or sets READONLY), completes a
 // save that was interrupted and removes what an interrupted save left. Sets STARTNOTICE.

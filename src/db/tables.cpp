@@ -39,6 +39,10 @@ uint16_t TABLELENGTH(const uint8_t* table) {
   return static_cast<uint16_t>(table[-2] | (table[-1] << 8));
 }
 
+bool INSIDETABLE(const uint8_t* table, const uint8_t* bytes, size_t width) {
+  return bytes >= table && static_cast<size_t>(bytes - table) + width <= TABLELENGTH(table);
+}
+
 uint8_t* NEWTABLE(const uint8_t* bytes, size_t length) {
   if (length > MAXFILELENGTH) return nullptr;
   // calloc: the guard's pages stay untouched, so they cost no resident memory.

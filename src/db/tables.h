@@ -33,6 +33,11 @@ constexpr size_t TABLEGUARD = 256 * 744 + 1024;
 // The length held in front of a table.
 uint16_t TABLELENGTH(const uint8_t* table);
 
+// Whether the width bytes at `bytes` lie inside table's loaded file. A stored offset may
+// point past its end, into the guard; a value there would never be saved, so it is never
+// edited.
+bool INSIDETABLE(const uint8_t* table, const uint8_t* bytes, size_t width);
+
 // A new table image holding the given bytes (at most MAXFILELENGTH). The image stays
 // owned by the table store; RELEASETABLES frees every image (tests and the fuzzer only).
 uint8_t* NEWTABLE(const uint8_t* bytes, size_t length);

@@ -52,6 +52,10 @@
 
 constexpr int TEAMRECORDSIZE = 744;
 constexpr int CARTEAMRECORDSIZE = 76;
+
+// The address of team record `index` in a table of teams (teams.db or teams.old).
+inline uint8_t* TEAMRECORD(uint8_t* table, long index) { return table + TEAMRECORDSIZE * index; }
+inline const uint8_t* TEAMRECORD(const uint8_t* table, long index) { return table + TEAMRECORDSIZE * index; }
 constexpr int TEAMPLAYOFFS = 18;
 
 constexpr int TEAMCODE = 0;        // 5 bytes

@@ -1,11 +1,12 @@
 // The line check: five rules every team's line-up must keep, reported one message at a time.
 #include "lines/line_check.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
+#include "console/formatted.h"
 #include "db/bytes.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -33,21 +34,15 @@ int16_t CHECKSAMES(const uint8_t* teamRecord, int16_t offset, int16_t count) {
 namespace {
 
 // Shows one finding; 1 when the user ended the check with Esc.
-bool report(const char* format, const char* name) {
-  char text[100];
-  snprintf(text, sizeof text, format, name);
-  return WAITMESSAGE(text) == 1;
-}
+bool report(const char* format, const char* name) { return WAITMESSAGE(FORMATTED(format, name).c_str()) == 1; }
 
 bool reportCount(const char* format, int count, const char* name) {
-  char text[100];
-  snprintf(text, sizeof text, format, count, name);
-  return WAITMESSAGE(text) == 1;
+  return WAITMESSAGE(FORMATTED(format, count, name).c_str()) == 1;
 }
 
 // Checks one team; false when the user pressed Esc at one of its messages.
 bool checkTeam(int16_t team) {
-  const uint8_t* record = TEAMTABLE + static_cast<long>(TEAMRECORDSIZE) * team;
+  const uint8_t* record = TEAMRECORD(TEAMTABLE, team);
 
   int goalies = 0, skaters = 0;
   for (int j = 0; j < ROSTERSLOTS; ++j) {
@@ -78,8 +73,7 @@ bool checkTeam(int16_t team) {
 
   // The long name may fill its field without a terminator.
   char name[LONGNAMESIZE + 1];
-  memcpy(name, record + LONGNAME, LONGNAMESIZE);
-  name[LONGNAMESIZE] = '\0';
+  FIELDTEXT(name, record + LONGNAME, LONGNAMESIZE);
 
   const int wantedSkaters = QRXTYPE == 1 ? 18 : 22;
   if (scratchedOnLine && report("Scratched players on line (%s)", name)) return false;

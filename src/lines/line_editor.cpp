@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/help.h"
 #include "console/keys.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/history.h"
 #include "db/saving.h"
@@ -30,7 +31,7 @@ constexpr int16_t FIRSTLINECELL = 2;  // LINEDATA2 entry of "Forward line 1", po
 constexpr int GRIDTOPROW = 3;
 constexpr int GRIDCELLWIDTH = 26;
 
-uint8_t* shownTeam() { return TEAMTABLE + static_cast<long>(TEAMRECORDSIZE) * TEAM; }
+uint8_t* shownTeam() { return TEAMRECORD(TEAMTABLE, TEAM); }
 
 LINEGRID gridFor(int16_t entries) {
   LINEGRID grid{};
@@ -39,12 +40,6 @@ LINEGRID gridFor(int16_t entries) {
   grid.ROWS = static_cast<int16_t>((grid.SHOWN + 2) / 3);
   for (int i = 0; i < grid.SHOWN; ++i) grid.OCCUPIED[i / grid.ROWS][i % grid.ROWS] = 1;
   return grid;
-}
-
-// A text field of a record, which need not hold its terminator.
-void fieldText(char* out, const uint8_t* field, size_t width) {
-  memcpy(out, field, width);
-  out[width] = '\0';
 }
 
 // After a change of team: back up the column, then left, until the cursor stands on a
@@ -178,9 +173,9 @@ std::string changeName(int key, const LINEGRID& grid, int16_t lineCursor) {
   if (key != console::keys::ENTER || !GRIDOCCUPIED(grid, LEDITX, LEDITY)) return "line editor change";
   const uint8_t* record = KEYTABLE + PLAYERITABLE[LEDITX * grid.ROWS + LEDITY].RECORD;
   char first[NAMEFIELDSIZE + 1], last[NAMEFIELDSIZE + 1], team[LONGNAMESIZE + 1];
-  fieldText(first, record + FIRSTNAME, NAMEFIELDSIZE);
-  fieldText(last, record + LASTNAME, NAMEFIELDSIZE);
-  fieldText(team, shownTeam() + LONGNAME, LONGNAMESIZE);
+  FIELDTEXT(first, record + FIRSTNAME, NAMEFIELDSIZE);
+  FIELDTEXT(last, record + LASTNAME, NAMEFIELDSIZE);
+  FIELDTEXT(team, shownTeam() + LONGNAME, LONGNAMESIZE);
   if (LEDITMODE == 0) return std::string("scratch change of ") + first + " " + last + ", " + team;
   std::string line = "a line";
   int labelColumn = 0;  // the line is the one whose label stands nearest left of the cell
@@ -239,7 +234,7 @@ void LINETEAMS(int16_t lineCursor) {
   }
 
   char name[LONGNAMESIZE + 1];
-  fieldText(name, team + LONGNAME, LONGNAMESIZE);
+  FIELDTEXT(name, team + LONGNAME, LONGNAMESIZE);
   SETCOLOR(7, 0);
   SETPOSITION(1, 1);
   CENTER(name);
@@ -265,8 +260,8 @@ void LINETEAMS(int16_t lineCursor) {
     if (i == LEDITX * grid.ROWS + LEDITY && GRIDOCCUPIED(grid, LEDITX, LEDITY))
       SETCOLOR(OLDFRONT, LEDITMODE == 0 ? 6 : 5);
     char first[NAMEFIELDSIZE + 1], last[NAMEFIELDSIZE + 1];
-    fieldText(first, key + FIRSTNAME, NAMEFIELDSIZE);
-    fieldText(last, key + LASTNAME, NAMEFIELDSIZE);
+    FIELDTEXT(first, key + FIRSTNAME, NAMEFIELDSIZE);
+    FIELDTEXT(last, key + LASTNAME, NAMEFIELDSIZE);
     const uint8_t position = key[POSITION] ? key[POSITION] : ' ';
     char text[64];
     snprintf(text, sizeof text, "%c %2d %s %s", position, key[JERSEYNUMBER], first, last);

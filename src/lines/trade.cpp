@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "db/bytes.h"
 #include "db/consistency.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -15,8 +16,7 @@
 namespace {
 
 void nameOf(char* out, uint16_t player, int field) {
-  memcpy(out, KEYTABLE + player + field, NAMEFIELDSIZE);
-  out[NAMEFIELDSIZE] = '\0';
+  FIELDTEXT(out, KEYTABLE + player + field, NAMEFIELDSIZE);
 }
 
 void putRosterWord(uint8_t* team, int j, uint16_t player) {
@@ -38,7 +38,7 @@ void TRADEPLAYER(uint16_t first, uint16_t second) {
   if (ASK(VARAUS) != 1) return;
 
   for (int16_t t = 0; t < MAXTEAMS; ++t) {
-    uint8_t* team = TEAMTABLE + static_cast<long>(TEAMRECORDSIZE) * t;
+    uint8_t* team = TEAMRECORD(TEAMTABLE, t);
     for (int j = 0; j < ROSTERSLOTS; ++j) {
       const uint16_t word = GETU16(team, ROSTERSLOT(j));
       if (word == first) {

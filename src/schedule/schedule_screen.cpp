@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/help.h"
 #include "console/keys.h"
+#include "db/field_text.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "schedule/calendar.h"
@@ -32,11 +33,8 @@ struct TeamName {
       std::strcpy(text, "?");
       return;
     }
-    const uint8_t* name = TEAMTABLE + TEAMRECORDSIZE * index + LONGNAME;
-    size_t n = 0;
-    while (n < LONGNAMESIZE - 1 && name[n]) ++n;
-    std::memcpy(text, name, n);
-    text[n] = 0;
+    const uint8_t* name = TEAMRECORD(TEAMTABLE, index) + LONGNAME;
+    FIELDTEXT(text, name, LONGNAMESIZE - 1);
   }
 };
 

@@ -37,9 +37,6 @@ int directed(int c) {
 }
 
 const uint8_t* keyRecord(uint16_t offset) { return KEYTABLE + offset; }
-const uint8_t* teamRecord(const uint8_t* table, unsigned index) {
-  return table + static_cast<size_t>(TEAMRECORDSIZE) * index;
-}
 
 bool changesOn() { return (FLAG & FLAGCHANGES) != 0; }
 
@@ -79,13 +76,13 @@ Records locate(const LISTENTRY& e, int16_t source) {
     }
     case SOURCEPLAYERTEAM: {
       const unsigned team = keyRecord(e.RECORD)[PLAYERTEAM];
-      r.current = teamRecord(TEAMTABLE, team);
-      r.old = OLDTEAMTABLE ? teamRecord(OLDTEAMTABLE, team) : nullptr;
+      r.current = TEAMRECORD(TEAMTABLE, team);
+      r.old = OLDTEAMTABLE ? TEAMRECORD(OLDTEAMTABLE, team) : nullptr;
       break;
     }
     case SOURCETEAM:
-      r.current = teamRecord(TEAMTABLE, e.RECORD);
-      r.old = OLDTEAMTABLE ? teamRecord(OLDTEAMTABLE, e.RECORD) : nullptr;
+      r.current = TEAMRECORD(TEAMTABLE, e.RECORD);
+      r.old = OLDTEAMTABLE ? TEAMRECORD(OLDTEAMTABLE, e.RECORD) : nullptr;
       break;
     default:
       break;
@@ -172,7 +169,7 @@ void sortEntries(LISTENTRY* entries, int count, bool teams) {
   const bool ascending = SORTMODE == 1;
 
   auto nameOf = [teams](const LISTENTRY& e) {
-    return teams ? teamRecord(TEAMTABLE, e.RECORD) + LONGNAME : keyRecord(e.RECORD) + LASTNAME;
+    return teams ? TEAMRECORD(TEAMTABLE, e.RECORD) + LONGNAME : keyRecord(e.RECORD) + LASTNAME;
   };
   auto textOf = [d](const LISTENTRY& e) { return locate(e, d->SOURCE).current + d->OFFSET; };
 
@@ -223,8 +220,8 @@ int SORTFUNC1(const LISTENTRY* a, const LISTENTRY* b) {
 }
 
 int SORTFUNC3(const LISTENTRY* a, const LISTENTRY* b) {
-  return directed(compareText(teamRecord(TEAMTABLE, a->RECORD) + LONGNAME,
-                              teamRecord(TEAMTABLE, b->RECORD) + LONGNAME));
+  return directed(compareText(TEAMRECORD(TEAMTABLE, a->RECORD) + LONGNAME,
+                              TEAMRECORD(TEAMTABLE, b->RECORD) + LONGNAME));
 }
 
 int SORTFUNC2(const LISTENTRY* a, const LISTENTRY* b) {

@@ -9,10 +9,10 @@
 #include "browser/event.h"
 #include "console/backend.h"
 #include "console/keys.h"
+#include "db/game_files.h"
 #include "db/history.h"
 #include "db/league_lock.h"
 #include "db/player_layout.h"
-#include "db/saving.h"
 #include "db/tables.h"
 #include "lines/line_editor.h"
 #include "stats/state.h"
@@ -29,7 +29,7 @@ using Tables = std::array<std::vector<uint8_t>, 5>;
 Tables tables() {
   Tables t;
   for (int i = 0; i < 5; ++i) {
-    const uint8_t* table = *SAVEDFILES[i].TABLE;
+    const uint8_t* table = *SAVEDFILE(i).TABLE;
     t[i].assign(table, table + TABLELENGTH(table));
   }
   return t;

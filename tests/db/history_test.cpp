@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "db/game_files.h"
 #include "db/history.h"
 #include "db/player_layout.h"
-#include "db/saving.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "support/league.h"
@@ -22,7 +22,7 @@ using Tables = std::array<std::vector<uint8_t>, 5>;
 Tables tables() {
   Tables t;
   for (int i = 0; i < 5; ++i) {
-    const uint8_t* table = *SAVEDFILES[i].TABLE;
+    const uint8_t* table = *SAVEDFILE(i).TABLE;
     t[i].assign(table, table + TABLELENGTH(table));
   }
   return t;
@@ -58,7 +58,7 @@ TEST_F(LargestLeague, TenThousandEditsAreKeptSmallAndAllUndoneExactly) {
   }
   const size_t baseline = [] {
     size_t bytes = 0;
-    for (const SAVEDFILE& f : SAVEDFILES) bytes += TABLELENGTH(*f.TABLE);
+    for (int i = 0; i < SAVEDFILECOUNT; ++i) bytes += TABLELENGTH(*SAVEDFILE(i).TABLE);
     return bytes;
   }();
   const size_t held = HISTORYBYTES();

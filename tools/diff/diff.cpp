@@ -54,7 +54,7 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
   if (failure) return *error = "Couldn't open folder '" + dir + "': " + failure.message(), false;
   CLEARSCREEN(0);
   const bool ok = STARTUP(error) == 0;
-  if (!ok) *error = dir + ": " + (error->empty() ? "Couldn't open 'teams.db'" : *error);
+  if (!ok) *error = dir + ": " + STARTUPFAILURE(*error);
   if (ok) {
     PREPARELISTS();
     *out = leagueValues();

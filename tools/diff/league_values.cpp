@@ -5,6 +5,7 @@
 
 #include "browser/edit_rules.h"
 #include "db/bytes.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -28,7 +29,7 @@ std::string shown(const CellValue& v) {
 }
 
 std::string field(const uint8_t* at, int size) {
-  return rinkexport::toUtf8(std::string(reinterpret_cast<const char*>(at), strnlen(reinterpret_cast<const char*>(at), static_cast<size_t>(size))));
+  return rinkexport::toUtf8(FIELDSTRING(at, static_cast<size_t>(size)));
 }
 
 std::string playerName(uint16_t key) {
@@ -36,9 +37,9 @@ std::string playerName(uint16_t key) {
   return field(k + FIRSTNAME, NAMEFIELDSIZE) + " " + field(k + LASTNAME, NAMEFIELDSIZE);
 }
 
-std::string teamName(int team) { return field(TEAMTABLE + TEAMRECORDSIZE * team + LONGNAME, LONGNAMESIZE); }
+std::string teamName(int team) { return field(TEAMRECORD(TEAMTABLE, team) + LONGNAME, LONGNAMESIZE); }
 
-std::string teamCode(int team) { return field(TEAMTABLE + TEAMRECORDSIZE * team + TEAMCODE, LONGNAME - TEAMCODE); }
+std::string teamCode(int team) { return field(TEAMRECORD(TEAMTABLE, team) + TEAMCODE, LONGNAME - TEAMCODE); }
 
 int playerCount() { return TABLELENGTH(KEYTABLE) / KEYRECORDSIZE; }
 
@@ -112,7 +113,7 @@ std::vector<LeagueValue> leagueValues() {
   // Rosters and lines by player name; a line names a roster slot, so it is shown as the
   // player who stands in that slot.
   for (int t = 0; t < MAXTEAMS; ++t) {
-    const uint8_t* team = TEAMTABLE + TEAMRECORDSIZE * t;
+    const uint8_t* team = TEAMRECORD(TEAMTABLE, t);
     const std::string label = teamName(t) + " (team " + std::to_string(t) + ")";
     const std::string id = "team " + std::to_string(t) + "|";
     for (int j = 0; j < ROSTERSLOTS; ++j) {

@@ -1,6 +1,7 @@
 #include "export/column_values.h"
 
 #include "db/bytes.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr int TEAMCODESIZE = LONGNAME - TEAMCODE;  // the code's bytes in front of the long name
 
 // A stored text: up to its NUL, at most size bytes.
-std::string storedText(const uint8_t* at, int size) {
-  std::string s;
-  for (int i = 0; i < size && at[i]; ++i) s.push_back(static_cast<char>(at[i]));
-  return s;
-}
-
 CellValue text(std::string s) {
   CellValue v;
   v.isText = true;
@@ -39,7 +34,7 @@ CellValue number(int n, int decimals = 0) {
 }
 
 const uint8_t* teamRecord(const uint8_t* table, unsigned index) {
-  return table ? table + static_cast<size_t>(TEAMRECORDSIZE) * index : nullptr;
+  return table ? TEAMRECORD(table, index) : nullptr;
 }
 
 bool playoffs() { return (FLAG & FLAGPLAYOFFS) != 0; }
@@ -78,12 +73,12 @@ CellValue playerValue(int16_t kind, int16_t column, const SORTCOLUMN& d, const L
 
   switch (d.SOURCE) {
     case SOURCEPLAYERTEAM:
-      return text(storedText(teamRecord(TEAMTABLE, key[PLAYERTEAM]) + d.OFFSET, TEAMCODESIZE));
+      return text(FIELDSTRING(teamRecord(TEAMTABLE, key[PLAYERTEAM]) + d.OFFSET, TEAMCODESIZE));
     case SOURCENAME:
-      return text(storedText(key + FIRSTNAME, NAMEFIELDSIZE) + " " +
-                  storedText(key + LASTNAME, NAMEFIELDSIZE));
+      return text(FIELDSTRING(key + FIRSTNAME, NAMEFIELDSIZE) + " " +
+                  FIELDSTRING(key + LASTNAME, NAMEFIELDSIZE));
     case SOURCEKEY:
-      if (d.OFFSET == POSITION) return text(storedText(key + POSITION, 1));
+      if (d.OFFSET == POSITION) return text(FIELDSTRING(key + POSITION, 1));
       return number(key[static_cast<uint16_t>(d.OFFSET)]);
     case SOURCEATT:
       if (isHand(d)) return text(ATTTABLE[attOffset] == 0 ? "R" : "L");
@@ -116,7 +111,7 @@ CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
   if (d.OFFSET == CALCTEAMPOINTS)
     return number(TEAMPOINTS(BYTEI(b, ob, TEAMWINS), BYTEI(b, ob, TEAMTIES)));
   if (ISCOMPUTED(d.OFFSET)) return number(COMPUTEDVALUE(d.OFFSET, b, ob), decimals);
-  if (d.VALUETYPE == TYPETEXT) return text(storedText(team + d.OFFSET, LONGNAMESIZE - 1));
+  if (d.VALUETYPE == TYPETEXT) return text(FIELDSTRING(team + d.OFFSET, LONGNAMESIZE - 1));
   const uint8_t* from = d.DIFFERENCED == 1 ? old : nullptr;
   if (d.VALUETYPE == TYPEWORD) return number(WORDI(team, from, d.OFFSET), decimals);
   return number(BYTEI(team, from, d.OFFSET), decimals);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "db/field_text.h"
 #include "db/file_system.h"
 #include "db/output_guard.h"
 #include "db/startup.h"
@@ -46,7 +47,7 @@ void printColumns(int16_t kind) {
 
 // The stored team code, up to its NUL, trailing blanks dropped.
 std::string teamCode(int16_t team) {
-  const uint8_t* code = TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * team + TEAMCODE;
+  const uint8_t* code = TEAMRECORD(TEAMTABLE, team) + TEAMCODE;
   std::string s;
   for (int i = 0; i < LONGNAME - TEAMCODE && code[i]; ++i) s.push_back(static_cast<char>(code[i]));
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -68,8 +69,8 @@ int findTeam(const std::string& wanted, std::string* error) {
       std::string list;
       for (int i : matches) {
         const int16_t team = static_cast<int16_t>(TEAMITABLE[i].RECORD);
-        const char* name = reinterpret_cast<const char*>(TEAMTABLE + static_cast<size_t>(TEAMRECORDSIZE) * team + LONGNAME);
-        list += (list.empty() ? "" : ", ") + teamCode(team) + " (" + std::string(name, strnlen(name, LONGNAMESIZE - 1)) + ")";
+        const std::string name = FIELDSTRING(TEAMRECORD(TEAMTABLE, team) + LONGNAME, LONGNAMESIZE - 1);
+        list += (list.empty() ? "" : ", ") + teamCode(team) + " (" + name + ")";
       }
       *error = "team code '" + wanted + "' is ambiguous: " + list;
       return -1;
@@ -115,7 +116,7 @@ int runExport(const std::vector<std::string>& args) {
     return failWith(EXITFILES, "Couldn't open folder '" + o.dir + "': " + std::strerror(errno));
   CLEARSCREEN(0);
   const int status = STARTUP(&error);
-  if (status != 0) return failWith(EXITFILES, error.empty() ? "Couldn't open 'teams.db'" : error);
+  if (status != 0) return failWith(EXITFILES, STARTUPFAILURE(error));
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();

@@ -6,6 +6,7 @@
 #include "browser/list_view.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "db/file_system.h"
 #include "export/column_values.h"
 #include "stats/columns.h"
@@ -14,24 +15,6 @@
 namespace rinkexport {
 
 namespace {
-
-void appendUtf8(std::string* out, char32_t c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // A cell as UTF-8 text: texts converted, numbers as decimals.
 std::string cellText(const CellValue& v) {
@@ -48,7 +31,7 @@ std::string toUtf8(const std::string& cp437) {
     if (b < 0x80)
       out.push_back(static_cast<char>(b));
     else
-      appendUtf8(&out, console::cp437Glyph(b));
+      console::appendUtf8(&out, console::cp437Glyph(b));
   }
   return out;
 }

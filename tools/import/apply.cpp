@@ -6,6 +6,7 @@
 
 #include "browser/edit_rules.h"
 #include "db/consistency.h"
+#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -229,8 +230,8 @@ class Importer {
   // "First Last" into its two fields: at the space that keeps one of the stored names, or
   // else at the first space (the export joins them with one).
   static bool splitName(const uint8_t* key, const std::string& name, std::string* first, std::string* last) {
-    const std::string oldFirst(reinterpret_cast<const char*>(key + FIRSTNAME), strnlen(reinterpret_cast<const char*>(key + FIRSTNAME), NAMEFIELDSIZE));
-    const std::string oldLast(reinterpret_cast<const char*>(key + LASTNAME), strnlen(reinterpret_cast<const char*>(key + LASTNAME), NAMEFIELDSIZE));
+    const std::string oldFirst = FIELDSTRING(key + FIRSTNAME, NAMEFIELDSIZE);
+    const std::string oldLast = FIELDSTRING(key + LASTNAME, NAMEFIELDSIZE);
     size_t at = std::string::npos;
     if (name.compare(0, oldFirst.size() + 1, oldFirst + " ") == 0)
       at = oldFirst.size();

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace rinkimport {
 
@@ -20,29 +21,19 @@ std::string trimmed(const std::string& s) {
 bool toCp437(const std::string& utf8, std::string* cp437, std::string* bad) {
   cp437->clear();
   for (size_t i = 0; i < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    const int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) {
+    const size_t start = i;
+    const long c = console::decodeUtf8(utf8, i);
+    if (c < 0) {
       *bad = "a byte that is not UTF-8";
       return false;
     }
-    char32_t c = length == 1 ? b : b & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const unsigned char n = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-      if ((n & 0xC0) != 0x80) {
-        *bad = "a byte that is not UTF-8";
-        return false;
-      }
-      c = (c << 6) | (n & 0x3F);
-    }
-    const std::string character = utf8.substr(i, static_cast<size_t>(length));
-    i += static_cast<size_t>(length);
+    const std::string character = utf8.substr(start, i - start);
     if (c == 0) {
       *bad = "a NUL character";
       return false;
     }
     // ASCII (with the control bytes the export writes as they are) is its own byte.
-    const int byte = c < 0x80 ? static_cast<int>(c) : console::cp437Byte(c);
+    const int byte = c < 0x80 ? static_cast<int>(c) : console::cp437Byte(static_cast<char32_t>(c));
     if (byte < 0) {
       *bad = "'" + character + "', which code page 437 lacks";
       return false;

@@ -185,7 +185,7 @@ int runImport(const std::vector<std::string>& args) {
     if (PREPARELEAGUE(&error) != 0) return failWith(EXITERRORS, error);
     if (READONLY) return failWith(EXITERRORS, "the league is open in the editor; nothing written");
   }
-  if (STARTUP(&error) != 0) return failWith(EXITERRORS, error.empty() ? "Couldn't open 'teams.db'" : error);
+  if (STARTUP(&error) != 0) return failWith(EXITERRORS, STARTUPFAILURE(error));
   PREPARELISTS();
   FLAG = o.playoffs ? FLAGPLAYOFFS : 0;
   SELECTCOLUMNTABLES();

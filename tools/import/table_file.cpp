@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "console/utf8.h"
+
 namespace rinkimport {
 
 namespace {
@@ -75,24 +77,6 @@ bool parseCsv(const std::string& s, const std::string& name, TableFile* out, std
     out->rows.push_back(std::move(row));
   }
   return true;
-}
-
-void appendUtf8(std::string* out, unsigned c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 // A JSON array of flat objects whose values are strings, numbers, true, false or null.
@@ -240,7 +224,7 @@ class JsonReader {
             if (!hex4(&c2)) return false;
             c1 = 0x10000 + ((c1 - 0xD800) << 10) + (c2 - 0xDC00);
           }
-          appendUtf8(out, c1);
+          console::appendUtf8(out, static_cast<char32_t>(c1));
           break;
         }
         default:

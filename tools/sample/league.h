@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "db/game_files.h"
+
 namespace sample {
 
 struct Options {
@@ -16,5 +18,8 @@ struct Files {
 };
 
 Files generateLeague(const Options& options);
+
+// The bytes of one game file.
+const std::vector<uint8_t>& bytesOf(const Files& files, GAMEFILEID file);
 
 }  // namespace sample

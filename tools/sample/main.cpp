@@ -98,15 +98,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const sample::Files files = sample::generateLeague(options);
-  const std::pair<const char*, const std::vector<uint8_t>*> outputs[] = {
-      {"key.db", &files.key},           {"att.db", &files.att},
-      {"season.db", &files.season},     {"schedule.db", &files.schedule},
-      {"teams.db", &files.teams},       {"carteams.db", &files.carteams},
-      {"season.old", &files.seasonOld}, {"teams.old", &files.teamsOld},
-  };
-  for (const auto& [name, bytes] : outputs) {
-    const std::filesystem::path path = std::filesystem::path(folder) / name;
-    if (!writeFile(path, *bytes)) {
+  for (int id = 0; id < GAMEFILECOUNT; ++id) {
+    const std::filesystem::path path = std::filesystem::path(folder) / GAMEFILES[id].NAME;
+    if (!writeFile(path, sample::bytesOf(files, static_cast<GAMEFILEID>(id)))) {
       std::fprintf(stderr, "rinktool-sample: cannot write '%s'\n", path.string().c_str());
       return 1;
     }

@@ -407,13 +407,8 @@ class TerminalBackend : public Backend {
   // A wait with the keyboard live (printing): one whole key that begins within the time,
   // or -1. Ignored keys and pastes do not end the wait.
   int readByteWithin(const Screen& screen, int milliseconds) override {
-    if (pendingByte >= 0) {
-      int b = pendingByte;
-      pendingByte = -1;
-      return b;
-    }
-    takeTerminal();
-    if (!reader_) reader_.emplace(utf8);
+    if (pendingByte >= 0) return takePendingByte();
+    KeyReader& reader = takeReader();
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
@@ -424,8 +419,8 @@ class TerminalBackend : public Backend {
         takeNewSize();
         continue;
       }
-      if (!reader_->holdsByte() && !terminalBytes.arrives(static_cast<int>(left.count()))) continue;
-      Key key = reader_->read(terminalBytes);
+      if (!reader.holdsByte() && !terminalBytes.arrives(static_cast<int>(left.count()))) continue;
+      Key key = reader.read(terminalBytes);
       if (key.kind == Key::Kind::BYTE && key.code != 26) return key.code;
       if (key.kind == Key::Kind::EXTENDED) {
         pendingByte = key.code;
@@ -446,17 +441,25 @@ class TerminalBackend : public Backend {
   void shutdown() override { restoreTerminal(); }
 
  private:
-  int readKeyByte(const Screen& screen, bool field) {
-    if (pendingByte >= 0) {
-      int b = pendingByte;
-      pendingByte = -1;
-      return b;
-    }
+  static int takePendingByte() {
+    int b = pendingByte;
+    pendingByte = -1;
+    return b;
+  }
+
+  // The terminal, taken for a key read, and the reader of its keys.
+  KeyReader& takeReader() {
     takeTerminal();
     if (!reader_) reader_.emplace(utf8);
+    return *reader_;
+  }
+
+  int readKeyByte(const Screen& screen, bool field) {
+    if (pendingByte >= 0) return takePendingByte();
+    KeyReader& reader = takeReader();
     for (;;) {
       present(screen);
-      Key key = reader_->read(terminalBytes);
+      Key key = reader.read(terminalBytes);
       switch (key.kind) {
         case Key::Kind::BYTE:
           if (key.code == 26) {
