@@ -3,6 +3,8 @@
 // game folder. Links are rare there and are followed by the identity check only.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// windows.h defines OPTIONAL as an empty annotation; the game files' table has a field of that name.
+#undef OPTIONAL
 
 #include <io.h>
 
