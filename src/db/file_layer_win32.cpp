@@ -48,10 +48,11 @@ bool momentary(DWORD error) {
 FOLDERLOCK LOCKFOLDER(const std::string& folder) {
   UNLOCKFOLDER();
   // Reading is enough to lock, so a league on a read-only folder that already has the file
-  // is locked too. Every kind of sharing: the lock itself is what excludes.
+  // is locked too. Other copies may open it (the byte lock is what excludes them), but
+  // nobody may remove it while it is held: a new file of that name would be a second lock.
   HANDLE file = CreateFileW(WIDENAME(folder + "/.rinktool-lock").c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_HIDDEN, nullptr);
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN,
+                            nullptr);
   if (file == INVALID_HANDLE_VALUE) return FOLDERLOCK::UNSUPPORTED;
   OVERLAPPED at {};
   if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
