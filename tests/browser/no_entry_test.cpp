@@ -39,13 +39,8 @@ fixture::League smallLeague() {
   return league;
 }
 
-using Tables = std::vector<std::vector<uint8_t>>;
-Tables tables() {
-  Tables t;
-  for (const uint8_t* table : {KEYTABLE, ATTTABLE, SEASONTABLE, TEAMTABLE, CARTEAMTABLE})
-    t.emplace_back(table, table + TABLELENGTH(table));
-  return t;
-}
+using Tables = fixture::SavedTables;
+Tables tables() { return fixture::savedTables(); }
 
 struct EntryKey {
   const char* key;

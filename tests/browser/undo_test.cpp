@@ -23,17 +23,8 @@ namespace k = console::keys;
 
 namespace {
 
-using Tables = std::array<std::vector<uint8_t>, 5>;
-
-// The five tables a save writes, as they are now.
-Tables tables() {
-  Tables t;
-  for (int i = 0; i < 5; ++i) {
-    const uint8_t* table = *SAVEDFILE(i).TABLE;
-    t[i].assign(table, table + TABLELENGTH(table));
-  }
-  return t;
-}
+using Tables = fixture::SavedTables;
+Tables tables() { return fixture::savedTables(); }
 
 // Aces (Bob Bear, Cid Cub, a goalie) and Bears (Dan Doe), in valid lines.
 fixture::League league() {

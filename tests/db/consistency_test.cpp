@@ -15,9 +15,7 @@ using fixture::League;
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const uint8_t* table) {
-  return std::vector<uint8_t>(table, table + TABLELENGTH(table));
-}
+using fixture::bytesOf;
 int16_t seasonWord(const League& league, uint16_t key, int offset) {
   return GETI16(SEASONTABLE + league.seasonOffset(key), offset);
 }

@@ -17,16 +17,8 @@
 
 namespace {
 
-using Tables = std::array<std::vector<uint8_t>, 5>;
-
-Tables tables() {
-  Tables t;
-  for (int i = 0; i < 5; ++i) {
-    const uint8_t* table = *SAVEDFILE(i).TABLE;
-    t[i].assign(table, table + TABLELENGTH(table));
-  }
-  return t;
-}
+using Tables = fixture::SavedTables;
+Tables tables() { return fixture::savedTables(); }
 
 class LargestLeague : public ::testing::Test {
  protected:

@@ -49,9 +49,6 @@ League smallLeague(int records = 28) {
   return league;
 }
 
-std::vector<uint8_t> tableBytes(const uint8_t* table) {
-  return std::vector<uint8_t>(table, table + TABLELENGTH(table));
-}
 
 }  // namespace
 
@@ -76,7 +73,7 @@ TEST(Variant, RecordCountOfTeamsDbDecidesTeamsYearAndLineRules) {
     EXPECT_EQ(YEAR, c.year);
     EXPECT_EQ(QRXTYPE, c.qrxType);
     // Every byte is loaded, the partial record included.
-    EXPECT_EQ(tableBytes(TEAMTABLE), league.teams);
+    EXPECT_EQ(fixture::bytesOf(TEAMTABLE), league.teams);
   }
 }
 
@@ -129,7 +126,7 @@ TEST(Startup, SnapshotFilesAreOptional) {
     EXPECT_EQ(OLDSEASONTABLE != nullptr, c.seasonOld);
     EXPECT_EQ(OLDTEAMTABLE != nullptr, c.teamsOld);
     if (c.seasonOld) {
-      EXPECT_EQ(tableBytes(OLDSEASONTABLE), league.seasonOld);
+      EXPECT_EQ(fixture::bytesOf(OLDSEASONTABLE), league.seasonOld);
     }
   }
 }
@@ -155,7 +152,7 @@ TEST(Startup, FileNamesMatchCaseInsensitivelyAndAnExactNamePrevails) {
   fs::copy_file(dir.path() / "att.db", dir.path() / "ATT.DB");
   writeBytes(dir.path() / "att.db", {9, 9});
   ASSERT_EQ(startIn(dir.path()), 0);
-  EXPECT_EQ(tableBytes(KEYTABLE), league.key);
+  EXPECT_EQ(fixture::bytesOf(KEYTABLE), league.key);
   EXPECT_EQ(MAXTEAMS, 26);
   EXPECT_EQ(TABLELENGTH(ATTTABLE), 2);
   EXPECT_EQ(SAVEFILENAME("key.db"), "KEY.DB");

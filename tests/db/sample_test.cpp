@@ -38,9 +38,7 @@ int runSample(const std::string& args, std::string* output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<uint8_t> bytesOf(const uint8_t* table) {
-  return std::vector<uint8_t>(table, table + TABLELENGTH(table));
-}
+using fixture::bytesOf;
 
 // The findings of the game's line rules for one team (no text: just whether any holds).
 bool lineUpBroken(int t) {

@@ -35,9 +35,7 @@ namespace {
 
 const char* const MAINFILES[] = {"teams.db", "carteams.db", "season.db", "key.db", "att.db"};
 
-std::vector<uint8_t> bytesOf(const uint8_t* table) {
-  return std::vector<uint8_t>(table, table + TABLELENGTH(table));
-}
+using fixture::bytesOf;
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "db/file_system.h"
+#include "db/game_files.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -251,6 +252,17 @@ InDir::InDir(const std::filesystem::path& dir) : old_(std::filesystem::current_p
 InDir::~InDir() {
   std::error_code ec;
   std::filesystem::current_path(old_, ec);
+}
+
+std::vector<uint8_t> bytesOf(const uint8_t* table) {
+  return std::vector<uint8_t>(table, table + TABLELENGTH(table));
+}
+
+SavedTables savedTables() {
+  static_assert(std::tuple_size_v<SavedTables> == SAVEDFILECOUNT);
+  SavedTables t;
+  for (int i = 0; i < SAVEDFILECOUNT; ++i) t[static_cast<size_t>(i)] = bytesOf(*SAVEDFILE(i).TABLE);
+  return t;
 }
 
 }  // namespace fixture

@@ -97,4 +97,10 @@ class InDir {
   std::filesystem::path old_;
 };
 
+// The bytes of a table image, as long as its file.
+std::vector<uint8_t> bytesOf(const uint8_t* table);
+// The bytes of the five tables a save writes, in the game files' order of writing.
+using SavedTables = std::array<std::vector<uint8_t>, 5>;
+SavedTables savedTables();
+
 }  // namespace fixture

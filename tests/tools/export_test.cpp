@@ -24,6 +24,7 @@
 #include "stats/columns.h"
 #include "support/league.h"
 #include "support/scripted_backend.h"
+#include "tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -31,29 +32,12 @@ namespace {
 
 std::string exportBinary() { return RINKTOOL_EXPORT; }
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using tooltest::quote;
+using tooltest::ToolRun;
 
 // Runs the tool with args in folder cwd; standard output and error are kept apart.
 ToolRun runTool(const std::vector<std::string>& args, const fs::path& cwd) {
-  fixture::TempDir io;
-  std::string command = "cd " + quote(cwd.string()) + " && " + quote(exportBinary());
-  for (const auto& a : args) command += " " + quote(a);
-  command += " >" + quote((io.path() / "out").string()) + " 2>" + quote((io.path() / "err").string());
-  const int raw = std::system(command.c_str());
-  ToolRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = fixture::readText(io.path() / "out");
-  r.err = fixture::readText(io.path() / "err");
-  return r;
+  return tooltest::runProgram(exportBinary(), args, cwd);
 }
 
 std::vector<std::string> split(const std::string& s, const std::string& by) {

@@ -29,9 +29,12 @@ struct ToolRun {
   std::string out, err;
 };
 
-inline ToolRun run(const std::string& tool, const std::vector<std::string>& args, const fs::path& cwd) {
+// Runs program (a path) with args in folder cwd, environment (assignments followed by a
+// blank) put before it.
+inline ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                          const fs::path& cwd, const std::string& environment = "") {
   fixture::TempDir io;
-  std::string command = "cd " + quote(cwd.string()) + " && ASAN_OPTIONS=detect_leaks=0 " + quote(toolPath(tool));
+  std::string command = "cd " + quote(cwd.string()) + " && " + environment + quote(program);
   for (const auto& a : args) command += " " + quote(a);
   command += " >" + quote((io.path() / "out").string()) + " 2>" + quote((io.path() / "err").string());
   const int raw = std::system(command.c_str());
@@ -40,6 +43,10 @@ inline ToolRun run(const std::string& tool, const std::vector<std::string>& args
   r.out = fixture::readText(io.path() / "out");
   r.err = fixture::readText(io.path() / "err");
   return r;
+}
+
+inline ToolRun run(const std::string& tool, const std::vector<std::string>& args, const fs::path& cwd) {
+  return runProgram(toolPath(tool), args, cwd, "ASAN_OPTIONS=detect_leaks=0 ");
 }
 
 // Every file of a folder by name, with its bytes.
