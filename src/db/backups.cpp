@@ -8,7 +8,7 @@
 #include "db/file_layer.h"
 #include "db/file_system.h"
 
-const char BACKUPFOLDER[] = ".rinktool-backup";
+
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "db/staged_file.h"
 
-extern const char BACKUPFOLDER[];
+#include "db/league_names.h"
 constexpr int BACKUPSKEPT = 10;
 
 // Keeps the files' current versions. false, with *folder naming the backup folder, when

@@ -7,7 +7,7 @@
 #include "db/file_system.h"
 #include "db/game_files.h"
 
-const char MANIFESTNAME[] = ".rinktool-save";
+
 
 namespace {
 

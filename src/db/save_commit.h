@@ -9,7 +9,7 @@
 
 #include "db/staged_file.h"
 
-extern const char MANIFESTNAME[];  // in the game folder
+#include "db/league_names.h"
 
 enum class COMMITOUTCOME {
   DONE,
