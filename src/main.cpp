@@ -6,6 +6,7 @@
 #include "browser/event.h"
 #include "console/terminal/terminal.h"
 #include "db/game_folder.h"
+#include "db/league_lock.h"
 #include "db/standard_streams.h"
 #include "db/startup.h"
 #include "stats/lists.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   KEEPSTANDARDSTREAMS();
   const COMMANDLINE line = PARSECOMMANDLINE(argc, argv);
   if (line.EXITSTATUS >= 0) return line.EXITSTATUS;
+  NOLOCK = line.NOLOCK ? 1 : 0;
   std::string error;
   if (!line.FOLDER.empty() && !ENTERGAMEFOLDER(line.FOLDER, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -5,14 +5,17 @@
 
 const char VERSIONTEXT[] = "rinktool 1.0.0\n";
 
-const char USAGETEXT[] = "Usage: rinktool [DIR]\n       rinktool --help | --version\n";
+const char USAGETEXT[] = "Usage: rinktool [--no-lock] [DIR]\n       rinktool --help | --version\n";
 
 const char HELPTEXT[] =
-    "Usage: rinktool [DIR]\n"
+    "Usage: rinktool [--no-lock] [DIR]\n"
     "Views and edits the league in DIR (default: the current folder): the game's key.db,\n"
     "att.db, season.db, schedule.db, teams.db and carteams.db, and season.old and teams.old\n"
     "when present. Nothing is written until you save (X).\n"
     "\n"
+    "  --no-lock   open a folder that cannot be locked (no permission to make its\n"
+    "              .rinktool-lock, a file system without locks) for writing, not read-only;\n"
+    "              nothing then stops a second copy from saving over this one's saves\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -54,6 +57,8 @@ COMMANDLINE PARSECOMMANDLINE(int argc, const char* const* argv) {
       std::fputs(VERSIONTEXT, stdout);
       line.EXITSTATUS = 0;
       return line;
+    } else if (!optionsEnded && arg == "--no-lock") {
+      line.NOLOCK = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       return usageError("unknown option", arg);
     } else if (folderGiven) {

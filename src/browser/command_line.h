@@ -1,10 +1,11 @@
 #pragma once
-// The editor's command line: rinktool [DIR], rinktool --help | --version.
+// The editor's command line: rinktool [--no-lock] [DIR], rinktool --help | --version.
 #include <string>
 
 struct COMMANDLINE {
   int EXITSTATUS = -1;  // -1: run the editor; otherwise end at once with this status
   std::string FOLDER;   // the folder of the game files; empty: the current folder
+  bool NOLOCK = false;  // --no-lock: a folder that cannot be locked is opened for writing
 };
 
 // Reads the arguments. --help and --version print to standard output and end with 0; an

@@ -135,7 +135,10 @@ void trade() {
 // the question standing. A read-only copy asks whether to leave without them instead.
 bool leaveConfirmed() {
   if (MODIFIED == 0) return true;
-  if (READONLY) return ASK(READONLYQUIT) == 1;  // another copy holds the league: nothing can be saved
+  // A read-only copy may save after all when the other copy has quit meanwhile and left
+  // every file as this copy read it.
+  std::string why;
+  if (READONLY && !REGAINLOCK(&why)) return ASK(READONLYQUIT) == 1;
   MESSAGE("Do you want to save changes?");
   for (;;) {
     const int key = GETKEY();
@@ -263,8 +266,8 @@ void EVENT() {
   CLEARSTATUSNOTE();  // a note is of this run's last command, never an earlier run's
   rebuild();
   SHOWFULLLIST();
-  if (STARTNOTICE) {  // read-only, or an interrupted save completed: until the next key
-    MESSAGE(STARTNOTICE);
+  if (!STARTNOTICE.empty()) {  // read-only, or an interrupted save completed: until the next key
+    MESSAGE(STARTNOTICE.c_str());
     NOTICESHOWN = true;
   }
 

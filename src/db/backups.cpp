@@ -2,24 +2,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
 #include <set>
+#include <utility>
 
 #include "db/file_layer.h"
 #include "db/file_system.h"
 
-
+const char BACKUPSEQUENCENAME[] = ".sequence";
 
 namespace {
 
 std::string runFolder;              // this run's backup folder, once made
 std::set<std::string> keptThisRun;  // the names kept in it
 
-// Removes a backup folder of ours: its files, then the folder.
-void removeFolder(const std::string& folder) {
-  for (const std::string& name : FOLDERNAMES(folder)) REMOVEFILE(folder + "/" + name);
-  REMOVEFOLDER(folder);
-}
+const std::string ROOT = BACKUPFOLDER;
+constexpr char BUILDINGPREFIX[] = ".new-";
 
 bool isBackupName(const std::string& name) {
   static const char pattern[] = "dddd-dd-dd_dd-dd-dd";
@@ -30,6 +29,10 @@ bool isBackupName(const std::string& name) {
   return true;
 }
 
+bool isBuildingName(const std::string& name) {
+  return name.size() == sizeof BUILDINGPREFIX - 1 + 6 && name.rfind(BUILDINGPREFIX, 0) == 0;
+}
+
 std::string stampOf(time_t when) {
   const std::tm local = LOCALTIMEOF(when);
   char text[32];
@@ -37,85 +40,144 @@ std::string stampOf(time_t when) {
   return text;
 }
 
-void pruneBackups() {
-  std::vector<std::string> folders;
-  for (const std::string& name : FOLDERNAMES(BACKUPFOLDER))
-    if (isBackupName(name)) folders.push_back(name);
-  std::sort(folders.begin(), folders.end());
-  for (size_t i = 0; i + BACKUPSKEPT < folders.size(); ++i) removeFolder(std::string(BACKUPFOLDER) + "/" + folders[i]);
+// A backup folder's place in the order of backups: its sequence number, 0 for one made
+// before folders had one (those are older than every numbered one).
+unsigned long long sequenceOf(const std::string& folder) {
+  std::string text;
+  if (!READTRUSTEDFILE(folder + "/" + BACKUPSEQUENCENAME, 32, &text)) return 0;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+  return end && end != text.c_str() && (*end == '\n' || *end == '\0') ? n : 0;
 }
 
-// The backup root: a real folder (never a link that could send the copies elsewhere).
-bool makeRoot() { return MAKEFOLDER(BACKUPFOLDER); }
+// The backup folders of ours, oldest first; links and other users' entries of a backup's
+// name go to *left, untouched.
+std::vector<std::pair<unsigned long long, std::string>> ownBackups(std::vector<std::string>* left) {
+  std::vector<std::pair<unsigned long long, std::string>> folders;
+  for (const FOLDERENTRY& entry : FOLDERENTRIES(ROOT)) {
+    if (!isBackupName(entry.NAME)) continue;
+    if (entry.KIND != ENTRYKIND::FOLDER || !entry.TRUSTED) {
+      left->push_back(ROOT + "/" + entry.NAME);
+      continue;
+    }
+    folders.push_back({sequenceOf(ROOT + "/" + entry.NAME), entry.NAME});
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+void pruneBackups(std::vector<std::string>* left) {
+  const auto folders = ownBackups(left);
+  for (size_t i = 0; i + BACKUPSKEPT < folders.size(); ++i) REMOVEOWNFOLDER(ROOT, folders[i].second, left);
+}
 
 bool keepInto(const std::string& folder, const STAGEDFILE& file) {
   if (!ATTRIBUTESOF(file.TARGET).EXISTS) return true;  // a new file: no earlier version
   return LINKORCOPY(file.TARGET, folder + "/" + file.NAME);
 }
 
+bool writeSequence(const std::string& folder, unsigned long long sequence) {
+  std::string temporary;
+  const std::string text = std::to_string(sequence) + "\n";
+  const FILEHANDLE file = CREATETEMPORARY(folder + "/" + BACKUPSEQUENCENAME, &temporary);
+  if (file == NOFILE) return false;
+  SHAREWITHFOLDERGROUP(file);
+  bool ok = WRITEALL(file, reinterpret_cast<const uint8_t*>(text.data()), text.size()) && FLUSHFILE(file);
+  ok = CLOSEFILE(file) && ok;
+  ok = ok && REPLACEFILE(temporary, folder + "/" + BACKUPSEQUENCENAME);
+  if (!ok) REMOVEFILE(temporary);
+  return ok;
+}
+
+// A new folder for this run: filled under a temporary name and then renamed, so that a
+// backup folder is never half made.
+bool newRunFolder(const std::vector<const STAGEDFILE*>& wanted, BACKUPATTEMPT* attempt,
+                  std::vector<std::string>* left) {
+  const time_t now = std::time(nullptr);
+  attempt->FOLDER = ROOT + "/" + stampOf(now);
+  if (!MAKEFOLDER(ROOT)) return false;
+  unsigned long long sequence = 1;
+  for (const auto& folder : ownBackups(left)) sequence = std::max(sequence, folder.first + 1);
+  const std::string building = MAKETEMPORARYFOLDER(ROOT + "/" + BUILDINGPREFIX);
+  if (building.empty()) return false;
+  std::vector<std::string> ignored;
+  bool ok = writeSequence(building, sequence);
+  for (const STAGEDFILE* file : wanted) ok = ok && keepInto(building, *file);
+  if (ok) SYNCFOLDER(building);
+  // A name in use (two runs within one second, or a clock set back) is never reused: the
+  // next free second's name.
+  std::string name;
+  for (int later = 0; ok && later < 600 && name.empty(); ++later) {
+    const std::string candidate = ROOT + "/" + stampOf(now + later);
+    if (ENTRYKINDOF(candidate) == ENTRYKIND::MISSING) name = candidate;
+  }
+  if (!ok || name.empty() || !REPLACEFILE(building, name)) {
+    REMOVEOWNFOLDER(ROOT, BASENAMEOF(building), &ignored);
+    return false;
+  }
+  SYNCFOLDER(ROOT);
+  attempt->FOLDER = name;
+  attempt->MADE = true;
+  for (const STAGEDFILE* file : wanted) attempt->ADDED.push_back(file->NAME);
+  runFolder = name;
+  return true;
+}
+
 }  // namespace
 
-bool BACKUPFILES(const std::vector<STAGEDFILE>& files, std::string* folder) {
+bool BACKUPFILES(const std::vector<STAGEDFILE>& files, BACKUPATTEMPT* attempt, std::vector<std::string>* left) {
+  *attempt = {};
   std::vector<const STAGEDFILE*> wanted;
   for (const STAGEDFILE& file : files)
     if (!keptThisRun.count(file.NAME)) wanted.push_back(&file);
   if (wanted.empty()) return true;
 
-  if (!runFolder.empty()) {
-    // The run's folder exists: the files this save replaces for the first time join it.
-    *folder = runFolder;
-    for (const STAGEDFILE* file : wanted) {
-      if (!keepInto(runFolder, *file)) {
-        for (const STAGEDFILE* added : wanted) {
-          if (added == file) break;
-          REMOVEFILE(runFolder + "/" + added->NAME);
-        }
-        return false;
-      }
-    }
-    SYNCFOLDER(runFolder);
-    for (const STAGEDFILE* file : wanted) keptThisRun.insert(file->NAME);
-    return true;
+  // The run's folder may have gone meanwhile (pruned by a copy on another account): then a
+  // new one is made.
+  const FOLDERENTRY existing = runFolder.empty() ? FOLDERENTRY{} : ENTRYOF(runFolder);
+  if (existing.KIND != ENTRYKIND::FOLDER || !existing.TRUSTED) {
+    runFolder.clear();
+    keptThisRun.clear();
+    wanted.clear();
+    for (const STAGEDFILE& file : files) wanted.push_back(&file);
+    return newRunFolder(wanted, attempt, left);
   }
-
-  // A new folder is filled under a temporary name and then renamed, so that a backup
-  // folder is never half made.
-  const time_t now = std::time(nullptr);
-  *folder = std::string(BACKUPFOLDER) + "/" + stampOf(now);
-  if (!makeRoot()) return false;
-  const std::string building = MAKETEMPORARYFOLDER(std::string(BACKUPFOLDER) + "/.new-");
-  if (building.empty()) return false;
+  // The run's folder exists: the files this save replaces for the first time join it.
+  attempt->FOLDER = runFolder;
   for (const STAGEDFILE* file : wanted) {
-    if (!keepInto(building, *file)) {
-      removeFolder(building);
+    if (!keepInto(runFolder, *file)) {
+      DROPBACKUP(*attempt);
       return false;
     }
+    attempt->ADDED.push_back(file->NAME);
   }
-  SYNCFOLDER(building);
-  // Two runs within one second: the next free second's name.
-  std::string name;
-  for (int later = 0; later < 60; ++later) {
-    const std::string candidate = std::string(BACKUPFOLDER) + "/" + stampOf(now + later);
-    if (ENTRYKINDOF(candidate) == ENTRYKIND::MISSING) {
-      name = candidate;
-      break;
-    }
-  }
-  if (name.empty() || !REPLACEFILE(building, name)) {
-    removeFolder(building);
-    return false;
-  }
-  SYNCFOLDER(BACKUPFOLDER);
-  runFolder = name;
-  *folder = name;
-  for (const STAGEDFILE* file : wanted) keptThisRun.insert(file->NAME);
-  pruneBackups();
+  SYNCFOLDER(runFolder);
   return true;
 }
 
-void REMOVEBACKUPLEFTOVERS() {
-  for (const std::string& name : FOLDERNAMES(BACKUPFOLDER))
-    if (name.rfind(".new-", 0) == 0 && name.size() == 11) removeFolder(std::string(BACKUPFOLDER) + "/" + name);
+void KEEPBACKUP(const BACKUPATTEMPT& attempt, std::vector<std::string>* left) {
+  for (const std::string& name : attempt.ADDED) keptThisRun.insert(name);
+  if (attempt.MADE) pruneBackups(left);
+}
+
+void DROPBACKUP(const BACKUPATTEMPT& attempt) {
+  std::vector<std::string> ignored;
+  if (attempt.MADE) {
+    REMOVEOWNFOLDER(ROOT, BASENAMEOF(attempt.FOLDER), &ignored);
+    runFolder.clear();
+    return;
+  }
+  for (const std::string& name : attempt.ADDED) REMOVEOWNFILE(attempt.FOLDER + "/" + name);
+}
+
+void REMOVEBACKUPLEFTOVERS(std::vector<std::string>* left) {
+  for (const FOLDERENTRY& entry : FOLDERENTRIES(ROOT)) {
+    if (!isBuildingName(entry.NAME)) continue;
+    if (entry.KIND != ENTRYKIND::FOLDER || !entry.TRUSTED)
+      left->push_back(ROOT + "/" + entry.NAME);
+    else
+      REMOVEOWNFOLDER(ROOT, entry.NAME, left);
+  }
 }
 
 void FORGETBACKUP() {

@@ -15,12 +15,19 @@ std::string BASENAMEOF(const std::string& path);
 
 // An exclusive lock on the league in folder, held by this process until UNLOCKFOLDER or its
 // end (a killed process leaves no lock behind), and never lost when the files inside are
-// replaced. On POSIX systems it lives on the folder itself; Windows cannot lock a folder,
-// so there it is a lock on the file .rinktool-lock in it, which is left in place (removing
-// it would let a third copy lock a new file while a second still holds the old one).
+// replaced. It is a lock on the first byte of the file .rinktool-lock in the folder, the same
+// on every system, so a Linux copy and a Windows copy of the editor on one folder (a shared
+// drive, Wine) exclude each other; the file is made when missing and never removed (removing
+// it would let a third copy lock a new file while a second still holds the old one). On POSIX
+// systems the folder itself is locked as well, so that even a removed lock file lets no
+// second Linux copy in. UNSUPPORTED, with the system's reason in *reason: the file cannot be
+// made or opened (no permission, a read-only folder), or the file system has no locks.
 enum class FOLDERLOCK { HELD, BUSY, UNSUPPORTED };
-FOLDERLOCK LOCKFOLDER(const std::string& folder);
+FOLDERLOCK LOCKFOLDER(const std::string& folder, std::string* reason = nullptr);
 void UNLOCKFOLDER();
+// Whether this process holds the lock and the lock file's name still stands for the file it
+// holds locked (somebody may have removed or replaced it meanwhile).
+bool LOCKSTILLHELD();
 
 // The file a name stands for, its links followed; empty for a loop of links or for a link
 // whose owner is not trusted (on POSIX systems only the saving user's, root's or the game
@@ -71,10 +78,45 @@ bool REMOVEFOLDER(const std::string& path);  // an empty one
 enum class ENTRYKIND { MISSING, REGULAR, FOLDER, LINK, OTHER };
 ENTRYKIND ENTRYKINDOF(const std::string& path);
 
-// Makes the folder, or finds it there already as a real folder (not a link to one).
+// One entry of a folder as it is, a link not followed. TRUSTED: it belongs to the saving
+// user, to root or to the owner of the game folder (Windows keeps no owner of ours: always).
+struct FOLDERENTRY {
+  std::string NAME;
+  ENTRYKIND KIND = ENTRYKIND::MISSING;
+  bool TRUSTED = false;
+};
+// The entries of folder (without "." and ".."); none, with *real false, when folder is a
+// link, not a folder, or cannot be read.
+std::vector<FOLDERENTRY> FOLDERENTRIES(const std::string& folder, bool* real = nullptr);
+// The entry path as it is (a link not followed): MISSING when there is none.
+FOLDERENTRY ENTRYOF(const std::string& path);
+
+// Removes the folder `name` inside the real folder `parent`, with the regular files in it,
+// without ever following a link: the parent and the folder are opened as themselves, and
+// every entry is looked at as it is and removed relative to its folder. A folder that is a
+// link or not trusted, and an entry inside that is a link, a folder or anything but a
+// regular file, is left alone (the folder with it) and its path added to *left. true when
+// the folder is gone.
+bool REMOVEOWNFOLDER(const std::string& parent, const std::string& name, std::vector<std::string>* left);
+// Removes the regular file path if it is one and trusted (never what a link points at).
+bool REMOVEOWNFILE(const std::string& path);
+
+// Makes the folder with the permissions and group of the game folder (its set-group-id bit
+// too), so that every member of a group that shares the league can add to it; or finds it
+// there already as a real, trusted folder (not a link to one).
 bool MAKEFOLDER(const std::string& path);
-// A new empty folder named prefix + six characters; its path, or empty.
+// A new empty folder named prefix + six characters, made as MAKEFOLDER makes one; its path,
+// or empty.
 std::string MAKETEMPORARYFOLDER(const std::string& prefix);
+// Gives an open file of ours the permission bits a file of the game folder's group would
+// need: readable and writable by the group where the folder is group-writable.
+void SHAREWITHFOLDERGROUP(FILEHANDLE file);
+
+// Why the last call of this layer failed, in the system's words.
+std::string LASTERROR();
+// Whether the last failure was a refusal to make an entry in a folder (no permission,
+// a read-only file system).
+bool LASTERRORDENIED();
 
 // The whole of a small regular file that is no link and that a trusted user wrote (POSIX:
 // the saving user, root or the game folder's owner; Windows keeps no owner of ours and

@@ -1,4 +1,5 @@
 // The POSIX side of saving: locks, links, temporary files, owners, flushing and folders.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,11 +12,20 @@
 
 #include "console/signal_hold.h"
 #include "db/file_layer.h"
+#include "db/league_names.h"
 
 namespace {
-int lockFd = -1;
+int lockFd = -1;        // the lock file, its first byte locked
+int lockFolderFd = -1;  // the folder, locked too where it can be opened
+std::string lockPath;
+int lastFailure = 0;    // errno of the last failure this layer reports through LASTERROR
 
 int fdOf(FILEHANDLE file) { return static_cast<int>(file); }
+
+bool failWith(int error) {
+  lastFailure = error;
+  return false;
+}
 
 // A link or manifest is trusted when it belongs to the saving user, to root, or to the
 // owner of the game folder.
@@ -34,38 +44,118 @@ void flushFolder(int fd) {
   (void)fsync(fd);
 }
 
-// Opens a folder for its lock or its flush; O_DIRECTORY where the system has it.
-int openFolder(const std::string& folder) {
+// Opens a folder for its lock, its flush or its entries; O_DIRECTORY where the system has
+// it. With noFollow a link is refused, not followed.
+int openFolder(const std::string& folder, bool noFollow = false, int at = AT_FDCWD) {
+  int flags = O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0);
 #ifdef O_DIRECTORY
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-#else
-  const int fd = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+  flags |= O_DIRECTORY;
 #endif
+  const int fd = openat(at, folder.c_str(), flags);
   struct stat st;
   if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode))) {
     close(fd);
+    errno = ENOTDIR;
     return -1;
   }
   return fd;
 }
+
+// The lock on the first byte, as a Windows copy's LockFileEx takes it: an open file
+// description lock where the system has one (it excludes other processes' record locks,
+// which is what Wine takes for a Windows program), else a whole-file lock.
+int lockFirstByte(int fd) {
+#ifdef F_OFD_SETLK
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  if (fcntl(fd, F_OFD_SETLK, &range) == 0) return 0;
+  if (errno != EINVAL) return -1;
+#endif
+  return flock(fd, LOCK_EX | LOCK_NB);
+}
+
+bool busyError(int error) { return error == EWOULDBLOCK || error == EAGAIN || error == EACCES; }
+
+// The permission bits and group the game folder gives what it holds.
+struct FolderShare {
+  bool known = false;
+  mode_t mode = 0;  // the folder's permission bits, set-group-id included
+  gid_t group = 0;
+};
+FolderShare gameFolderShare() {
+  FolderShare share;
+  struct stat folder;
+  if (stat(".", &folder) != 0) return share;
+  share.known = true;
+  share.mode = folder.st_mode & (0777 | S_ISGID);
+  share.group = folder.st_gid;
+  return share;
+}
+
+// A folder of ours gets the game folder's permissions and group.
+void shareFolder(int fd) {
+  const FolderShare share = gameFolderShare();
+  struct stat st;
+  if (!share.known || fstat(fd, &st) != 0 || st.st_uid != geteuid()) return;
+  if (st.st_gid != share.group) (void)!fchown(fd, static_cast<uid_t>(-1), share.group);
+  (void)fchmod(fd, share.mode);
+}
 }  // namespace
 
-FOLDERLOCK LOCKFOLDER(const std::string& folder) {
+FOLDERLOCK LOCKFOLDER(const std::string& folder, std::string* reason) {
   UNLOCKFOLDER();
-  const int fd = openFolder(folder);
-  if (fd < 0) return FOLDERLOCK::UNSUPPORTED;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool busy = errno == EWOULDBLOCK;
+  const auto unsupported = [&](const std::string& why) {
+    if (reason) *reason = why;
+    return FOLDERLOCK::UNSUPPORTED;
+  };
+  const std::string path = folder + "/" + LOCKFILENAME;
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    return unsupported(error == ELOOP ? "it is a link" : std::strerror(error));
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return busy ? FOLDERLOCK::BUSY : FOLDERLOCK::UNSUPPORTED;
+    return unsupported("it is not a regular file");
+  }
+  if (st.st_uid == geteuid()) SHAREWITHFOLDERGROUP(fd);
+  if (lockFirstByte(fd) != 0) {
+    const int error = errno;
+    close(fd);
+    if (busyError(error)) return FOLDERLOCK::BUSY;
+    return unsupported(std::strerror(error));
+  }
+  // The folder as well, where it can be opened (a folder that can be written but not listed
+  // cannot): a lock file removed meanwhile then lets no second copy of ours in.
+  const int folderFd = openFolder(folder);
+  if (folderFd >= 0 && flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(folderFd);
+    close(fd);
+    if (error == EWOULDBLOCK) return FOLDERLOCK::BUSY;
+    return unsupported(std::strerror(error));
   }
   lockFd = fd;
+  lockFolderFd = folderFd;
+  lockPath = path;
   return FOLDERLOCK::HELD;
 }
 
 void UNLOCKFOLDER() {
   if (lockFd >= 0) close(lockFd);  // closing releases the lock
-  lockFd = -1;
+  if (lockFolderFd >= 0) close(lockFolderFd);
+  lockFd = lockFolderFd = -1;
+  lockPath.clear();
+}
+
+bool LOCKSTILLHELD() {
+  struct stat held, named;
+  return lockFd >= 0 && fstat(lockFd, &held) == 0 && lstat(lockPath.c_str(), &named) == 0 &&
+         S_ISREG(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 std::string RESOLVELINKS(std::string const& name) {
@@ -101,7 +191,11 @@ FILEHANDLE CREATETEMPORARY(const std::string& target, std::string* temporary) {
   *temporary = FOLDEROF(target) + "/." + BASENAMEOF(target) + ".XXXXXX";
   // mkstemp and then close-on-exec: mkostemp is not everywhere (older macOS).
   const int fd = mkstemp(temporary->data());
-  if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  if (fd < 0) {
+    failWith(errno);
+    return NOFILE;
+  }
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
   return fd;
 }
 
@@ -193,13 +287,129 @@ ENTRYKIND ENTRYKINDOF(const std::string& path) {
 }
 
 bool MAKEFOLDER(const std::string& path) {
-  return mkdir(path.c_str(), 0777) == 0 || ENTRYKINDOF(path) == ENTRYKIND::FOLDER;
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return failWith(errno);
+  const int fd = openFolder(path, true);
+  if (fd < 0) return failWith(errno);
+  struct stat st;
+  const bool ours = fstat(fd, &st) == 0 && trustedOwner(st.st_uid);
+  if (ours) shareFolder(fd);
+  close(fd);
+  return ours || failWith(EPERM);
 }
 
 std::string MAKETEMPORARYFOLDER(const std::string& prefix) {
   std::string path = prefix + "XXXXXX";
-  return mkdtemp(path.data()) ? path : std::string();
+  if (!mkdtemp(path.data())) {
+    failWith(errno);
+    return {};
+  }
+  const int fd = openFolder(path, true);
+  if (fd >= 0) {
+    shareFolder(fd);
+    close(fd);
+  }
+  return path;
 }
+
+void SHAREWITHFOLDERGROUP(FILEHANDLE file) {
+  const int fd = fdOf(file);
+  const FolderShare share = gameFolderShare();
+  struct stat st;
+  if (!share.known || !(share.mode & S_IWGRP) || fstat(fd, &st) != 0 || st.st_uid != geteuid()) return;
+  if (st.st_gid != share.group) (void)!fchown(fd, static_cast<uid_t>(-1), share.group);
+  (void)fchmod(fd, (st.st_mode & 0777) | S_IRGRP | S_IWGRP);
+}
+
+std::vector<FOLDERENTRY> FOLDERENTRIES(const std::string& folder, bool* real) {
+  std::vector<FOLDERENTRY> entries;
+  if (real) *real = false;
+  const int fd = openFolder(folder, true);
+  if (fd < 0) return entries;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return entries;
+  }
+  if (real) *real = true;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    FOLDERENTRY one;
+    one.NAME = name;
+    struct stat st;
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      one.KIND = S_ISREG(st.st_mode)   ? ENTRYKIND::REGULAR
+                 : S_ISDIR(st.st_mode) ? ENTRYKIND::FOLDER
+                 : S_ISLNK(st.st_mode) ? ENTRYKIND::LINK
+                                       : ENTRYKIND::OTHER;
+      one.TRUSTED = trustedOwner(st.st_uid);
+    }
+    entries.push_back(one);
+  }
+  closedir(dir);
+  return entries;
+}
+
+FOLDERENTRY ENTRYOF(const std::string& path) {
+  FOLDERENTRY one;
+  one.NAME = BASENAMEOF(path);
+  one.KIND = ENTRYKINDOF(path);
+  struct stat st;
+  one.TRUSTED = lstat(path.c_str(), &st) == 0 && trustedOwner(st.st_uid);
+  return one;
+}
+
+bool REMOVEOWNFOLDER(const std::string& parent, const std::string& name, std::vector<std::string>* left) {
+  const std::string path = parent + "/" + name;
+  const int parentFd = openFolder(parent, true);
+  if (parentFd < 0) {
+    left->push_back(parent);
+    return false;
+  }
+  struct stat st;
+  if (fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    close(parentFd);
+    return errno == ENOENT;
+  }
+  const int fd = S_ISDIR(st.st_mode) && trustedOwner(st.st_uid) ? openFolder(name, true, parentFd) : -1;
+  struct stat opened;
+  DIR* dir = fd >= 0 && fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev
+                 ? fdopendir(fd)
+                 : nullptr;
+  if (!dir) {
+    if (fd >= 0) close(fd);
+    close(parentFd);
+    left->push_back(path);
+    return false;
+  }
+  bool whole = true;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string inside = entry->d_name;
+    if (inside == "." || inside == "..") continue;
+    struct stat one;
+    // Inside a folder of ours a regular file is a name of ours (a hard link of a game file
+    // may belong to whoever saved it last); removing a name never reaches a file elsewhere.
+    const bool removable = fstatat(dirfd(dir), inside.c_str(), &one, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           S_ISREG(one.st_mode);
+    if (!removable || unlinkat(dirfd(dir), inside.c_str(), 0) != 0) {
+      whole = false;
+      left->push_back(path + "/" + inside);
+    }
+  }
+  closedir(dir);
+  whole = whole && unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0;
+  close(parentFd);
+  return whole;
+}
+
+bool REMOVEOWNFILE(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && trustedOwner(st.st_uid) && unlink(path.c_str()) == 0;
+}
+
+std::string LASTERROR() { return std::strerror(lastFailure); }
+
+bool LASTERRORDENIED() { return lastFailure == EACCES || lastFailure == EPERM || lastFailure == EROFS; }
 
 bool READTRUSTEDFILE(const std::string& name, size_t maxLength, std::string* text) {
   const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -32,6 +32,10 @@ enum class ReadOutcome { READ, OPENFAILED, READFAILED, TOOLARGE, NOMEMORY };
 // short read is READFAILED, never a shorter table.
 ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector<uint8_t>* bytes);
 
+// The modification time of name (its links followed) in nanoseconds since 1970; false
+// when it has none.
+bool MODIFICATIONTIME(const std::string& name, int64_t* nanoseconds);
+
 // Whether name is a regular file that can be opened for reading.
 bool ISREADABLEFILE(const std::string& name);
 

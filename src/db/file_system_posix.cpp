@@ -91,6 +91,13 @@ ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector
   return outcome;
 }
 
+bool MODIFICATIONTIME(const std::string& name, int64_t* nanoseconds) {
+  struct stat st {};
+  if (stat(name.c_str(), &st) != 0) return false;
+  *nanoseconds = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool ISREADABLEFILE(const std::string& name) {
   const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never waits
   if (fd < 0) return false;

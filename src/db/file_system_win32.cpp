@@ -106,6 +106,16 @@ ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector
   return outcome;
 }
 
+bool MODIFICATIONTIME(const std::string& name, int64_t* nanoseconds) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(widen(name).c_str(), GetFileExInfoStandard, &data)) return false;
+  // 100-nanosecond steps since 1601.
+  const uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                         data.ftLastWriteTime.dwLowDateTime;
+  *nanoseconds = static_cast<int64_t>(ticks - 116444736000000000ull) * 100;
+  return true;
+}
+
 bool ISREADABLEFILE(const std::string& name) {
   HANDLE file = openForReading(name);
   if (file == INVALID_HANDLE_VALUE) return false;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "db/file_system.h"
 
@@ -28,6 +30,13 @@ std::string GAMEFOLDERPATH(const std::string& name) {
   const std::string& folder = shownFolder();
   if (folder.empty()) return name;
   return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string GAMEFOLDERNAME() {
+  if (!shownFolder().empty()) return shownFolder();
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? std::string(".") : here.string();
 }
 
 void FORGETGAMEFOLDER() { shownFolder().clear(); }

@@ -9,5 +9,8 @@ bool ENTERGAMEFOLDER(const std::string& folder, std::string* error);
 // name as the user knows it: "L2/key.db" after ENTERGAMEFOLDER("L2"), else name itself.
 std::string GAMEFOLDERPATH(const std::string& name);
 
+// The game folder as the user named it, or the current folder's full path.
+std::string GAMEFOLDERNAME();
+
 // Back to no folder (tests).
 void FORGETGAMEFOLDER();

@@ -1,10 +1,30 @@
 #include "db/league_lock.h"
 
+#include "console/formatted.h"
 #include "db/file_layer.h"
 
 int16_t READONLY = 0;
+int16_t NOLOCK = 0;
 const char READONLYMESSAGE[] = "Read-only: another copy of the editor has this league open";
 const char READONLYQUIT[] = "Read-only: changes can't be saved. Quit anyway?";
-const char* STARTNOTICE = nullptr;
+std::string STARTNOTICE;
 
-void LOCKLEAGUE() { READONLY = LOCKFOLDER(".") == FOLDERLOCK::BUSY ? 1 : 0; }
+void LOCKLEAGUE() {
+  std::string reason;
+  READONLY = 0;
+  switch (LOCKFOLDER(".", &reason)) {
+    case FOLDERLOCK::HELD: break;
+    case FOLDERLOCK::BUSY:
+      READONLY = 1;
+      STARTNOTICE = READONLYMESSAGE;
+      break;
+    case FOLDERLOCK::UNSUPPORTED:
+      if (NOLOCK) {
+        STARTNOTICE = FORMATTED("Working without the league's lock ('%s'), as --no-lock asks", reason.c_str());
+      } else {
+        READONLY = 1;
+        STARTNOTICE = FORMATTED("Couldn't lock the league ('%s'): opened read-only", reason.c_str());
+      }
+      break;
+  }
+}

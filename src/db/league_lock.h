@@ -1,15 +1,18 @@
 #pragma once
 // One editor per league: the first copy started on a folder holds its lock for the whole
-// run; a second copy opens the league read-only and never writes a game file.
+// run; a second copy opens the league read-only and never writes a game file. A folder that
+// cannot be locked opens read-only too, unless the user said --no-lock.
 #include <cstdint>
+#include <string>
 
-extern int16_t READONLY;  // 1 when another copy holds the league
+extern int16_t READONLY;  // 1 when this copy may not write the league
+extern int16_t NOLOCK;    // 1: work without the lock (--no-lock), at the user's risk
 extern const char READONLYMESSAGE[];
 extern const char READONLYQUIT[];
-// What the editor tells the user on row 1 when its list first shows (read-only, or an
-// interrupted save completed), or null.
-extern const char* STARTNOTICE;
+// What the editor tells the user on row 1 when its list first shows (read-only and why, an
+// interrupted save completed, entries left alone), or empty.
+extern std::string STARTNOTICE;
 
-// Takes the lock on the current folder, or sets READONLY when another copy holds it. Where
-// the file system has no locks the editor works as before.
+// Takes the lock on the current folder, or sets READONLY (and STARTNOTICE) when another copy
+// holds it or the folder cannot be locked.
 void LOCKLEAGUE();

@@ -1,11 +1,14 @@
 #include "db/staged_file.h"
 
 #include "db/file_layer.h"
+#include "db/known_files.h"
 
 STAGEOUTCOME STAGEFILE(const std::string& name, const uint8_t* bytes, size_t length, STAGEDFILE* staged) {
   staged->NAME = name;
   staged->TARGET = RESOLVELINKS(name);
   staged->TEMPORARY.clear();
+  staged->SIZE = length;
+  staged->HASH = HASHBYTES(bytes, length);
   if (staged->TARGET.empty()) return STAGEOUTCOME::OPENFAILED;
   const FILEATTRIBUTES old = ATTRIBUTESOF(staged->TARGET);
   if (old.EXISTS && (!old.REGULAR || !old.WRITABLE)) return STAGEOUTCOME::OPENFAILED;
@@ -13,7 +16,7 @@ STAGEOUTCOME STAGEFILE(const std::string& name, const uint8_t* bytes, size_t len
   const FILEHANDLE file = CREATETEMPORARY(staged->TARGET, &staged->TEMPORARY);
   if (file == NOFILE) {
     staged->TEMPORARY.clear();
-    return STAGEOUTCOME::OPENFAILED;
+    return LASTERRORDENIED() ? STAGEOUTCOME::CREATEFAILED : STAGEOUTCOME::OPENFAILED;
   }
   bool ok = KEEPATTRIBUTES(file, old);
   ok = ok && WRITEALL(file, bytes, length) && FLUSHFILE(file);

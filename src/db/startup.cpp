@@ -2,6 +2,7 @@
 #include "db/startup.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "console/console.h"
 #include "console/formatted.h"
@@ -82,22 +83,23 @@ std::string STARTUPFAILURE(const std::string& error) {
 }
 
 int PREPARELEAGUE(std::string* error) {
-  STARTNOTICE = nullptr;
+  STARTNOTICE.clear();
+  // A folder that holds no league (the wrong folder) gets no lock file; start-up then says
+  // what is missing.
+  if (!FINDFILE(GAMEFILES[KEYFILE].NAME) && !SAVEPENDING()) return 0;
   LOCKLEAGUE();
-  if (READONLY) {
-    STARTNOTICE = READONLYMESSAGE;
-    return 0;  // the other copy's save may be under way: its files are not ours to touch
-  }
+  // A read-only copy touches nothing: the other copy's save may be under way.
+  if (READONLY) return 0;
   std::string failed;
-  switch (RECOVERSAVE(&failed)) {
-    case RECOVERY::NOTHING: break;
-    case RECOVERY::COMPLETED: STARTNOTICE = "The last save was interrupted; it has been completed"; break;
-    case RECOVERY::FAILED: {
-      *error = FORMATTED("The last save was interrupted and can't be completed ('%s')", failed.c_str());
-      return 1;
-    }
+  std::vector<std::string> left;
+  const RECOVERY outcome = RECOVERSAVE(&failed, &left);
+  if (outcome == RECOVERY::COMPLETED) STARTNOTICE = "The last save was interrupted; it has been completed";
+  if (outcome != RECOVERY::NOTHING && outcome != RECOVERY::COMPLETED) {
+    *error = RECOVERYFAILURE(outcome, failed);
+    return 1;
   }
-  REMOVEBACKUPLEFTOVERS();
+  REMOVEBACKUPLEFTOVERS(&left);
+  if (!left.empty() && STARTNOTICE.empty()) STARTNOTICE = LEFTALONEMESSAGE(left);
   return 0;
 }
 

@@ -35,11 +35,11 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"help", "--help", 0, "Usage: rinktool [DIR]", ""},
+    {"help", "--help", 0, "Usage: rinktool [--no-lock] [DIR]", ""},
     {"help names keys", "--help", 0, "F3  find again", ""},
-    {"help after a folder", "L2 --help", 0, "Usage: rinktool [DIR]", ""},
+    {"help after a folder", "L2 --help", 0, "Usage: rinktool [--no-lock] [DIR]", ""},
     {"version", "--version", 0, "rinktool 1.0.0\n", ""},
-    {"unknown option", "--colour", 2, "", "rinktool: unknown option '--colour'\nUsage: rinktool [DIR]"},
+    {"unknown option", "--colour", 2, "", "rinktool: unknown option '--colour'\nUsage: rinktool [--no-lock] [DIR]"},
     {"short unknown option", "-x", 2, "", "unknown option '-x'"},
     {"two folders", "L2 L3", 2, "", "only one folder, not also 'L3'\nUsage"},
     {"empty folder name", "''", 2, "", "no folder named"},
@@ -47,6 +47,8 @@ const Case cases[] = {
     {"folder without the game", "empty", 1, "", "Couldn't open 'empty/key.db'\n"},
     {"trailing slash", "empty/", 1, "", "Couldn't open 'empty/key.db'\n"},
     {"after --", "-- empty", 1, "", "Couldn't open 'empty/key.db'\n"},
+    {"without the lock", "--no-lock empty", 1, "", "Couldn't open 'empty/key.db'\n"},
+    {"help names the lock's option", "--help", 0, "--no-lock   open a folder that cannot be locked", ""},
     {"a missing later file", "partial", 1, "", "Couldn't open 'partial/schedule.db'\n"},
     {"no folder: the current one", "", 1, "", "Couldn't open 'key.db'\n"},
 };
@@ -69,6 +71,8 @@ TEST(CommandLine, TableOfArgumentsStatusesAndMessages) {
     if (*c.err) EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     else EXPECT_EQ(run.err, "");
   }
+  // A folder that holds no league is not marked with a lock file.
+  EXPECT_TRUE(std::filesystem::is_empty(top.path() / "empty"));
 }
 
 TEST(CommandLine, SampleGeneratorHelp) {

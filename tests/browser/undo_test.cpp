@@ -2,6 +2,8 @@
 // before and after it, and the unsaved mark against the saved state.
 #include <gtest/gtest.h>
 
+#include "support/other_copy.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -213,7 +215,12 @@ TEST(Undo, ChangesUnsavedBeforeTheRunStayUnsaved) {
 }
 
 TEST(Undo, ReadOnlyRefusedSaveKeepsTheSavedState) {
-  // Read-only: X writes nothing, so undoing the edit still returns to the files' state.
+  // Read-only while another copy holds the league: X writes nothing, so undoing the edit
+  // still returns to the files' state.
+  fixture::TempDir dir;
+  fixture::InDir in(dir.path());
+  fixture::OtherCopy other;
+  ASSERT_TRUE(other.held());
   league().install();
   READONLY = 1;
   run("REBB5E" "X" "E" "z");

@@ -2,6 +2,7 @@
 // A league in a folder of its own, started up there, for the tests of saving as one set.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "console/backend.h"
 #include "console/screen.h"
+#include "db/known_files.h"
 #include "db/saving.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -38,6 +40,28 @@ inline std::string row(int r) {
   return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 inline Bytes bytesOf(const uint8_t* table) { return Bytes(table, table + TABLELENGTH(table)); }
+
+// A manifest of the program's own format naming, for each replacement, the game file, its
+// temporary's name and the new bytes.
+struct ManifestEntry {
+  std::string name, temporary;
+  Bytes bytes;
+};
+inline std::string manifestOf(const std::vector<ManifestEntry>& entries) {
+  std::string text("rinktool-save 2", 16);
+  const auto field = [&](const std::string& value) { text.append(value.c_str(), value.size() + 1); };
+  for (const ManifestEntry& e : entries) {
+    field(e.name);
+    field(e.temporary);
+    field(std::to_string(e.bytes.size()));
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(HASHBYTES(e.bytes.data(), e.bytes.size())));
+    field(hash);
+  }
+  field("end");
+  return text;
+}
 
 inline std::set<std::string> entriesOf(const fs::path& dir) {
   std::set<std::string> names;

@@ -68,5 +68,5 @@ TEST(SaveSet, ASecondCopyFindsTheLeagueLocked) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   };
   EXPECT_TRUE(childSeesReadOnly());
-  EXPECT_STREQ(STARTNOTICE, nullptr);
+  EXPECT_EQ(STARTNOTICE, "");
 }

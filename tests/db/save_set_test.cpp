@@ -116,10 +116,9 @@ TEST(SaveSet, AnInterruptedSaveIsCompletedAtTheNextStart) {
   writeBytes(".key.db.Xy34Zw", newKey);
   writeBytes(".att.03.Qq99Rr", newAtt);
   writeBytes(".season.db.Left01", {9});  // an orphan of some other interrupted save
-  std::string manifest("rinktool-save 1", 16);
-  for (const char* s : {"./.teams.db.Ab12Cd", "teams.db", "./.key.db.Xy34Zw", "key.db", "./.att.03.Qq99Rr", "att.03"})
-    manifest.append(s, std::strlen(s) + 1);
-  manifest.append("end", 4);
+  const std::string manifest = manifestOf({{"teams.db", ".teams.db.Ab12Cd", newTeams},
+                                           {"key.db", ".key.db.Xy34Zw", newKey},
+                                           {"att.03", ".att.03.Qq99Rr", newAtt}});
   fs::remove(".teams.db.Ab12Cd");  // already put in place
   writeBytes(MANIFESTNAME, Bytes(manifest.begin(), manifest.end()));
   std::string failed;
@@ -145,16 +144,17 @@ TEST(SaveSet, ASaveStoppedAfterItsManifestIsCompletedByTheNextStart) {
   fs::create_directory("key.db");
   writeBytes("key.db/held", {1});
   std::string failed;
-  EXPECT_EQ(COMMITSTAGED(staged, &failed), COMMITOUTCOME::INCOMPLETE);
+  size_t replaced = 0;
+  EXPECT_EQ(COMMITSTAGED(staged, &failed, &replaced), COMMITOUTCOME::INCOMPLETE);
   EXPECT_EQ(failed, "key.db");
+  EXPECT_EQ(replaced, 1u);
   EXPECT_TRUE(fs::exists(MANIFESTNAME));
   EXPECT_EQ(readFile("teams.db"), newTeams);
   // The folder goes; the next start finishes the save and says so.
   fs::remove_all("key.db");
   std::string error;
   ASSERT_EQ(PREPARELEAGUE(&error), 0) << error;
-  ASSERT_NE(STARTNOTICE, nullptr);
-  EXPECT_STREQ(STARTNOTICE, "The last save was interrupted; it has been completed");
+  EXPECT_EQ(STARTNOTICE, "The last save was interrupted; it has been completed");
   EXPECT_EQ(readFile("key.db"), newKey);
   EXPECT_EQ(readFile("teams.db"), newTeams);
   EXPECT_FALSE(fs::exists(MANIFESTNAME));
@@ -165,27 +165,35 @@ TEST(SaveSet, ASaveStoppedAfterItsManifestIsCompletedByTheNextStart) {
 }
 
 TEST(SaveSet, AManifestThatIsNotOneOfOursIsNotActedOn) {
+  const Bytes newKey{1, 2};
+  const std::string key = manifestOf({{"key.db", ".key.db.Xy34Zw", newKey}});
+  const std::string body = key.substr(16, key.size() - 16 - 4);  // the fields of the one replacement
   struct Case {
     const char* what;
-    std::vector<std::string> fields;
+    std::string text;
   } cases[] = {
-      {"no trailer", {"rinktool-save 1", "./.key.db.Xy34Zw", "key.db"}},
-      {"a target outside the temporary's folder", {"rinktool-save 1", "./.key.db.Xy34Zw", "/tmp/key.db", "end"}},
-      {"a temporary of another name", {"rinktool-save 1", "./.att.db.Xy34Zw", "key.db", "end"}},
-      {"another header", {"rinktool-save 2", "end"}},
+      {"no trailer", key.substr(0, key.size() - 4)},
+      {"the older format", std::string("rinktool-save 1\0./.key.db.Xy34Zw\0key.db\0end\0", 44)},
+      {"another header", std::string("rinktool-save 9\0", 16) + body + std::string("end\0", 4)},
+      {"a field missing", key.substr(0, key.size() - 4 - 17) + std::string("end\0", 4)},
+      {"garbage", std::string(300, '\x7f')},
+      {"empty", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Folder f;
-    writeBytes(".key.db.Xy34Zw", {1, 2});
-    std::string text;
-    for (const std::string& field : c.fields) text.append(field.c_str(), field.size() + 1);
-    writeBytes(MANIFESTNAME, Bytes(text.begin(), text.end()));
+    writeBytes(".key.db.Xy34Zw", newKey);
+    writeBytes(MANIFESTNAME, Bytes(c.text.begin(), c.text.end()));
     std::string failed;
-    EXPECT_EQ(RECOVERSAVE(&failed), RECOVERY::FAILED);
+    EXPECT_EQ(RECOVERSAVE(&failed), RECOVERY::BROKEN);
     EXPECT_EQ(failed, MANIFESTNAME);
     EXPECT_EQ(readFile("key.db"), f.before["key.db"]);
     EXPECT_TRUE(fs::exists(MANIFESTNAME));
+    EXPECT_TRUE(fs::exists(".key.db.Xy34Zw"));  // nothing of a manifest not ours is removed
+    // The message names the manifest and says what to do.
+    const std::string message = RECOVERYFAILURE(RECOVERY::BROKEN, failed);
+    EXPECT_NE(message.find("'.rinktool-save'"), std::string::npos) << message;
+    EXPECT_NE(message.find("move it out of the league folder"), std::string::npos) << message;
   }
 }
 
@@ -206,14 +214,14 @@ TEST(SaveSet, TheFirstSaveOfARunKeepsTheOldFilesAndTheNewestTenBackupsStay) {
   EXPECT_FALSE(folders.count("2000-01-01_00-00-00"));
   EXPECT_TRUE(folders.count("keep-me"));
   const std::string newest = std::string(BACKUPFOLDER) + "/" + *std::prev(folders.find("keep-me"));
-  EXPECT_EQ(entriesOf(newest), (std::set<std::string>{"key.db", "key.03"}));
+  EXPECT_EQ(entriesOf(newest), (std::set<std::string>{BACKUPSEQUENCENAME, "key.db", "key.03"}));
   EXPECT_EQ(readFile(newest + "/key.db"), f.before["key.db"]);
   // A later save of the run adds what it replaces for the first time, to the same folder.
   SEASONTABLE[1] ^= 1;
   KEYTABLE[41] ^= 1;
   EXPECT_EQ(f.save(), "Save completed");
   EXPECT_EQ(entriesOf(BACKUPFOLDER), folders);
-  EXPECT_EQ(entriesOf(newest), (std::set<std::string>{"key.db", "key.03", "season.db", "season.03"}));
+  EXPECT_EQ(entriesOf(newest), (std::set<std::string>{BACKUPSEQUENCENAME, "key.db", "key.03", "season.db", "season.03"}));
   EXPECT_EQ(readFile(newest + "/key.db"), f.before["key.db"]);
   EXPECT_EQ(readFile(newest + "/season.db"), f.before["season.db"]);
 }
@@ -228,14 +236,32 @@ TEST(SaveSet, ABackupThatCannotBeMadeStopsTheSave) {
   EXPECT_EQ(MODIFIED, 1);
 }
 
-TEST(SaveSet, AReadOnlyCopySaysSoAndWritesNothing) {
-  Folder f;
-  KEYTABLE[40] ^= 1;
-  MODIFIED = 1;
-  READONLY = 1;
-  EXPECT_EQ(f.save(), READONLYMESSAGE);
-  READONLY = 0;
-  for (const char* name : SAVED) EXPECT_EQ(readFile(name), f.before[name]) << name;
-  EXPECT_EQ(MODIFIED, 1);
+TEST(SaveSet, AReadOnlyCopySavesOnlyOnceTheLockIsFreeAndNothingChangedOnDisk) {
+  // The other copy has quit (the lock is free): a save takes the lock and saves, unless a
+  // file changed since this copy read it, which the other copy's save would have done.
+  for (const bool otherSaved : {true, false}) {
+    SCOPED_TRACE(otherSaved);
+    Folder f;
+    Bytes other = f.before["season.db"];
+    other[2] ^= 0x10;
+    if (otherSaved) writeBytes("season.db", other);
+    KEYTABLE[40] ^= 1;
+    MODIFIED = 1;
+    READONLY = 1;
+    const std::string message = f.save();
+    if (otherSaved) {
+      EXPECT_EQ(message, "Read-only: 'season.db' was changed by another program since it was read");
+      EXPECT_EQ(READONLY, 1);
+      EXPECT_EQ(MODIFIED, 1);
+      EXPECT_EQ(readFile("season.db"), other);
+      EXPECT_EQ(readFile("key.db"), f.before["key.db"]);
+    } else {
+      EXPECT_EQ(message, "Save completed");
+      EXPECT_EQ(READONLY, 0);
+      EXPECT_EQ(MODIFIED, 0);
+      EXPECT_EQ(readFile("key.db"), bytesOf(KEYTABLE));
+    }
+    READONLY = 0;
+    UNLOCKFOLDER();
+  }
 }
-

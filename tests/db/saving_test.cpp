@@ -104,10 +104,11 @@ struct SavedLeague {
     MODIFIED = 1;
   }
   std::vector<uint8_t> file(const std::string& name) const { return readFile(dir.path() / name); }
-  // The folder's entries: no temporary file may be left behind.
+  // The folder's entries: no temporary file may be left behind (the lock's file stays).
   std::set<std::string> entries() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename() != ".rinktool-lock") names.insert(entry.path().filename());
     return names;
   }
   std::set<std::string> entriesBefore() const {
@@ -224,95 +225,6 @@ TEST(Save, AFileThatCannotBeOpenedStopsTheSaveAndWritesNothing) {
   }
 }
 
-TEST(DiskWrite, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
-  SavedLeague league;
-  InDir in(league.dir.path());
-  ASSERT_GT(TABLELENGTH(TEAMTABLE), 8192);
-  const int status = inChild([] {
-    // The file-size limit lets the first 4096 bytes through, then refuses the rest. The
-    // signal it raises keeps its default action, which would end the program.
-    struct rlimit limit = {4096, 4096};
-    signal(SIGXFSZ, SIG_DFL);
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
-    console::ScopedScript script;
-    script->keys(" ");
-    if (DISKWRITE(TEAMTABLE, "teams.db") != 0) return 1;
-    if (row(1) != "Write error on file 'teams.db'") return 2;
-    if (row(2) != "Press any key to continue" || script->pending() != 0) return 3;
-    struct sigaction after {};
-    sigaction(SIGXFSZ, nullptr, &after);
-    if (after.sa_handler != SIG_DFL) return 4;  // the signal's action is given back
-    return 0;
-  });
-  ASSERT_NE(status, 99) << "setrlimit failed";
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(league.file("teams.db"), league.before["teams.db"]);
-  EXPECT_EQ(league.entries(), league.entriesBefore());
-}
-
-TEST(DiskWrite, WithoutWritePermissionTheFileCannotBeOpened) {
-  // As root permissions stop nothing, so the child drops to an unprivileged user first.
-  struct Case {
-    const char* what;
-    mode_t folderMode, fileMode;
-  } cases[] = {{"folder not writable", 0755, 0666}, {"file not writable", 0777, 0444}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SavedLeague league;
-    InDir in(league.dir.path());
-    fs::permissions(league.dir.path(), static_cast<fs::perms>(c.folderMode));
-    fs::permissions("key.db", static_cast<fs::perms>(c.fileMode));
-    const int status = inChild([] {
-      if (geteuid() == 0 && setuid(65534) != 0) return 99;
-      console::ScopedScript script;
-      script->keys(" ");
-      if (DISKWRITE(KEYTABLE, "key.db") != 0) return 1;
-      return row(1) == "Couldn't open 'key.db' for writing" ? 0 : 2;
-    });
-    fs::permissions(league.dir.path(), fs::perms::owner_all);
-    ASSERT_NE(status, 99) << "setuid failed";
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(league.file("key.db"), league.before["key.db"]);
-    EXPECT_EQ(league.entries(), league.entriesBefore());
-  }
-}
-
-TEST(DiskWrite, ASymlinkedFileStaysALinkAndTheTargetKeepsItsMode) {
-  SavedLeague league;
-  InDir in(league.dir.path());
-  fs::create_directory("data");
-  fs::rename("teams.db", "data/teams.real");
-  fs::create_symlink("data/teams.real", "teams.db");
-  fs::permissions("data/teams.real", static_cast<fs::perms>(0640));
-  // A chain of two links, the second one absolute.
-  fs::rename("carteams.db", "data/carteams.real");
-  fs::create_symlink(fs::absolute("data/carteams.real"), "data/carteams.link");
-  fs::create_symlink("data/carteams.link", "carteams.db");
-  console::ScopedScript script;
-  EXPECT_EQ(DISKWRITE(TEAMTABLE, "teams.db"), 1);
-  EXPECT_EQ(DISKWRITE(CARTEAMTABLE, "carteams.db"), 1);
-  EXPECT_TRUE(fs::is_symlink("teams.db"));
-  EXPECT_EQ(fs::read_symlink("teams.db"), "data/teams.real");
-  EXPECT_EQ(readFile("data/teams.real"), bytesOf(TEAMTABLE));
-  EXPECT_EQ(static_cast<int>(fs::status("data/teams.real").permissions()), 0640);
-  EXPECT_TRUE(fs::is_symlink("carteams.db"));
-  EXPECT_TRUE(fs::is_symlink("data/carteams.link"));
-  EXPECT_EQ(readFile("data/carteams.real"), bytesOf(CARTEAMTABLE));
-  std::set<std::string> data;
-  for (const auto& entry : fs::directory_iterator("data")) data.insert(entry.path().filename());
-  EXPECT_EQ(data, (std::set<std::string>{"carteams.link", "carteams.real", "teams.real"}));
-}
-
-TEST(DiskWrite, AnEmptyTableWritesAnEmptyFile) {
-  TempDir dir;
-  InDir in(dir.path());
-  writeBytes("empty.db", {1, 2, 3});
-  console::ScopedScript script;
-  EXPECT_EQ(DISKWRITE(NEWTABLE(nullptr, 0), "empty.db"), 1);
-  EXPECT_EQ(fs::file_size("empty.db"), 0u);
-  EXPECT_EQ(row(1), "Writing 'empty.db'");
-}
-
 TEST(Save, WritesBackToTheNamesFoundInAnyCase) {
   TempDir dir;
   sampleLeague().writeTo(dir.path());
@@ -329,7 +241,7 @@ TEST(Save, WritesBackToTheNamesFoundInAnyCase) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"TEAMS.DB", "carteams.db", "season.db", "Key.Db", "att.db",
-                                          "schedule.db", "season.old", "teams.old", "Teams.02", ".rinktool-backup",
+                                          "schedule.db", "season.old", "teams.old", "Teams.02", ".rinktool-backup", ".rinktool-lock",
                                           "carteams.02", "season.02", "KEY.02", "att.02"}));
   EXPECT_EQ(readFile("Teams.02"), bytesOf(TEAMTABLE));
   EXPECT_EQ(readFile("KEY.02"), bytesOf(KEYTABLE));

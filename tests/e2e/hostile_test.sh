@@ -18,7 +18,7 @@ WRITECALLS=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkd
 
 # The folder's names, kinds and contents.
 folder_state() {
-  (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r f; do
+  (cd "$1" && find . -mindepth 1 ! -name .rinktool-lock | LC_ALL=C sort | while IFS= read -r f; do
     if [ -f "$f" ]; then sha256sum "$f"; else echo "$(stat -c %F "$f") $f"; fi
   done)
 }
@@ -27,7 +27,7 @@ folder_state() {
 writes_in() {
   { grep -E '^[0-9]+ +(open|openat)\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC)' "$1"
     grep -E '^[0-9]+ +(creat|rename|renameat2?|unlink|unlinkat|mkdir|mkdirat|rmdir|link|linkat|symlink|symlinkat|truncate|ftruncate|chmod|fchmod|fchmodat|chown|fchown|lchown|fchownat|utimensat)\(' "$1"
-  } | grep -v '= -1 ' || true
+  } | grep -v '= -1 ' | grep -v '"\./\.rinktool-lock", O_RDWR|O_CREAT' || true
 }
 
 # Sends keys and waits for the screen to settle; fails when the program has ended (with

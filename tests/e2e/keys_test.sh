@@ -159,7 +159,7 @@ run_term() {
     local i
     for i in $(seq 1 100); do [ -s "$dir/$s.status" ] && break; sleep 0.1; done
     [ "$(cat "$dir/$s.status" 2>/dev/null)" = 0 ] || die "$s ended with status $(cat "$dir/$s.status" 2>/dev/null)"
-    diff -r "$league" "$dir/$s" >/dev/null || die "$s wrote a game file"
+    diff -r -x .rinktool-lock "$league" "$dir/$s" >/dev/null || die "$s wrote a game file"
   done
   tmx kill-server 2>/dev/null || true
   echo "ok: $term: $step stray and modified keys"

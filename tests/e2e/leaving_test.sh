@@ -54,6 +54,10 @@ if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$league"
   run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
+# The lock's file is there already (the league was opened before), so the league is locked
+# and not opened read-only; only new files cannot be made.
+: > "$league/.rinktool-lock"
+chmod 666 "$league/.rinktool-lock"
 chmod 555 "$league"
 rm -f "$E2E_TMP/status"
 tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s main -x 80 -y 25 \
@@ -65,12 +69,12 @@ e2e_wait_for "Do you want to save changes?"
 e2e_keys y
 e2e_wait_for "Press any key to continue"
 # Only the jersey changed, so key.db is the first file the save must replace.
-[ "$(message_row)" = "Couldn't open 'key.db' for writing" ] || fail "the failed save: $(message_row)"
+[ "$(message_row)" = "Couldn't create a file in '$league'" ] || fail "the failed save: $(message_row)"
 e2e_keys z
 e2e_wait_for "Sorted by name"
 still_running "after the failed save"
 [ "$(sums "$league")" = "$before" ] || fail "the failed save changed files"
-ls -A "$league" | grep -q '^\.' && fail "a temporary file was left behind"
+ls -A "$league" | grep -v '^\.rinktool-lock$' | grep -q '^\.' && fail "a temporary file was left behind"
 e2e_row 5 | grep -q " 77 " || fail "the edit is gone from the list: $(e2e_row 5)"
 # The changes are still unsaved: leaving asks again.
 e2e_keys Escape

@@ -14,7 +14,7 @@ ln -s key.07 "$league/new.txt"     # a link that would make save set 07
 mkfifo "$league/pipe"
 echo "my notes" > "$league/notes.txt"
 GAMEFILES=(key.db att.db season.db schedule.db teams.db carteams.db season.old teams.old)
-sums() { (cd "$league" && sha256sum "${GAMEFILES[@]}" && ls -A); }
+sums() { (cd "$league" && sha256sum "${GAMEFILES[@]}" && ls -A | grep -vx '\.rinktool-lock'); }
 before=$(sums)
 unchanged() {
   [ "$(sums)" = "$before" ] || { diff <(echo "$before") <(sums) >&2; fail "game files changed: $1"; }

@@ -20,7 +20,9 @@ run_fixed_case() {
   dir=$(new_league "$name")
   case $name in
     disk-full) wrapper=(ulimit -f 30 '&&') ;;  # key.db is the first file over 30 KB
-    readonly-folder) chmod 555 "$dir"; wrapper=("${NOBODY[@]}") ;;
+    readonly-folder)  # locked before (its lock's file is there), but no new file can be made
+      : > "$dir/.rinktool-lock"; chmod 666 "$dir/.rinktool-lock"
+      chmod 555 "$dir"; wrapper=("${NOBODY[@]}") ;;
     readonly-set-file)
       chown -R 65534:65534 "$dir"
       chmod 444 "$dir/att.00"
@@ -48,8 +50,8 @@ declare -A FIXED_EXPECT=(
 )
 
 # --- the replacements fail for good after the save's manifest is in place ---------------
-# Every rename from the third on (the first two put the backup folder and the manifest in
-# place) fails: the save reports the file it could not replace, and the next start, with
+# Every rename from the fourth on (the first three put the backup's sequence file, the backup
+# folder and the manifest in place) fails: the save reports the file it could not replace, and the next start, with
 # the fault gone, completes the save and says so.
 run_replacements_fail_case() {
   local dir
@@ -59,7 +61,7 @@ run_replacements_fail_case() {
     edit_everything
     e2e_keys X
     e2e_wait_for "Are you sure to save?"
-    attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:error=EIO:when=3+
+    attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:error=EIO:when=4+
     e2e_keys y
     local m
     m=$(answer_save)

@@ -29,7 +29,7 @@ cmp -s "$league/season.03" "$league/season.old" || fail "season.03 written by a 
 for f in teams.db carteams.db season.db key.db att.db schedule.db season.old teams.old; do
   cmp -s "$league/$f" "$pristine/$f" || fail "$f changed by a save without edits"
 done
-ls -A "$league" | grep -q '^\.' && fail "a temporary file was left behind"
+ls -A "$league" | grep -v '^\.rinktool-lock$' | grep -q '^\.' && fail "a temporary file was left behind"
 pass "a failed save names the failing file and writes nothing"
 
 # Nothing was edited, so quitting asks nothing; the credit line is printed at the end.

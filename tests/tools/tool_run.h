@@ -49,11 +49,13 @@ inline ToolRun run(const std::string& tool, const std::vector<std::string>& args
   return runProgram(toolPath(tool), args, cwd, "ASAN_OPTIONS=detect_leaks=0 ");
 }
 
-// Every file of a folder by name, with its bytes.
+// Every file of a folder by name, with its bytes; the lock's empty file, which the copy that
+// locks a league makes once and leaves in place, is not one of the league's.
 inline std::map<std::string, std::string> folderBytes(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::directory_iterator(dir))
-    if (e.is_regular_file()) files[e.path().filename().string()] = fixture::readText(e.path());
+    if (e.is_regular_file() && e.path().filename() != ".rinktool-lock")
+      files[e.path().filename().string()] = fixture::readText(e.path());
   return files;
 }
 
