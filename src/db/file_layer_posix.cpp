@@ -35,6 +35,15 @@ bool trustedOwner(uid_t owner) {
   return owner == geteuid() || owner == 0 || (folderKnown && owner == folder.st_uid);
 }
 
+// A real folder is trusted also when it belongs to the game folder's group and that group
+// may write the game folder: each member of a group that shares a league makes backup
+// folders the others use. (Links and files are trusted by their owner alone.)
+bool trustedFolder(const struct stat& st) {
+  if (trustedOwner(st.st_uid)) return true;
+  struct stat folder;
+  return S_ISDIR(st.st_mode) && stat(".", &folder) == 0 && (folder.st_mode & S_IWGRP) && st.st_gid == folder.st_gid;
+}
+
 // The flush of a folder, where the system has it: some refuse a descriptor opened only
 // for reading, others (macOS) keep writes in the drive's cache unless asked for a full flush.
 void flushFolder(int fd) {
@@ -291,7 +300,7 @@ bool MAKEFOLDER(const std::string& path) {
   const int fd = openFolder(path, true);
   if (fd < 0) return failWith(errno);
   struct stat st;
-  const bool ours = fstat(fd, &st) == 0 && trustedOwner(st.st_uid);
+  const bool ours = fstat(fd, &st) == 0 && trustedFolder(st);
   if (ours) shareFolder(fd);
   close(fd);
   return ours || failWith(EPERM);
@@ -342,7 +351,7 @@ std::vector<FOLDERENTRY> FOLDERENTRIES(const std::string& folder, bool* real) {
                  : S_ISDIR(st.st_mode) ? ENTRYKIND::FOLDER
                  : S_ISLNK(st.st_mode) ? ENTRYKIND::LINK
                                        : ENTRYKIND::OTHER;
-      one.TRUSTED = trustedOwner(st.st_uid);
+      one.TRUSTED = trustedFolder(st);
     }
     entries.push_back(one);
   }
@@ -355,7 +364,7 @@ FOLDERENTRY ENTRYOF(const std::string& path) {
   one.NAME = BASENAMEOF(path);
   one.KIND = ENTRYKINDOF(path);
   struct stat st;
-  one.TRUSTED = lstat(path.c_str(), &st) == 0 && trustedOwner(st.st_uid);
+  one.TRUSTED = lstat(path.c_str(), &st) == 0 && trustedFolder(st);
   return one;
 }
 
@@ -371,7 +380,7 @@ bool REMOVEOWNFOLDER(const std::string& parent, const std::string& name, std::ve
     close(parentFd);
     return errno == ENOENT;
   }
-  const int fd = S_ISDIR(st.st_mode) && trustedOwner(st.st_uid) ? openFolder(name, true, parentFd) : -1;
+  const int fd = S_ISDIR(st.st_mode) && trustedFolder(st) ? openFolder(name, true, parentFd) : -1;
   struct stat opened;
   DIR* dir = fd >= 0 && fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev
                  ? fdopendir(fd)

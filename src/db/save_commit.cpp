@@ -8,21 +8,25 @@
 //     every replacement it names is made, by this save or by the next start.
 //     (SaveSet.AnInterruptedSaveIsCompletedAtTheNextStart; e2e save_kill_test)
 //  3. The backup of every file a save replaces is in place before the manifest.
-//     (SaveSafety.ARenameFailingAfterTheCommitKeepsTheBackupAndWhatIsInPlace)
+//     (e2e hostile_folders_test, second-save: the backup after a rename failed past the
+//     commit point)
 //  4. Only the copy that holds the league's lock completes a save, recovers, or removes
 //     leftovers; a read-only copy touches nothing.
-//     (SaveSafetyPosix.AReadOnlyCopyTouchesNoLeftoverOfTheOther)
+//     (SaveSet.AReadOnlyCopyTouchesNoLeftoverOfTheOther)
 //  5. Recovery is idempotent, and acts only on a trusted manifest whose every name is a
 //     bare name of a saved game file or of a temporary of one: no path, no "..". A
 //     temporary that is gone counts as in place only when its target holds the bytes the
 //     manifest records.
-//     (SaveSafety.ManifestsOutsideTheRuleAreNotActedOn, SaveSafety.RecoveryIsIdempotent)
+//     (SaveSet.AManifestThatIsNotOneOfOursIsNotActedOn,
+//     SaveSet.RecoveryIsIdempotentAndAGoneTemporaryCountsOnlyWhenItsTargetHoldsIt; e2e
+//     hostile_folders_test, manifest-*)
 //  6. Nothing is removed or renamed through a link, and nothing of another user's is
 //     removed: every entry is looked at as it is before it is touched.
-//     (SaveSafety.LinksAndOtherUsersFilesPlantedAsLeftoversAreLeftAlone; e2e
-//     hostile_folders_test)
+//     (e2e hostile_folders_test: leftover-links, pruned-link, root-link;
+//     SaveSet.ALinkOfAnotherUserIsRefused)
 #include "db/save_commit.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -259,7 +263,10 @@ std::string RECOVERYFAILURE(RECOVERY outcome, const std::string& failed) {
   return {};
 }
 
-std::string LEFTALONEMESSAGE(const std::vector<std::string>& left) {
+std::string LEFTALONEMESSAGE(const std::vector<std::string>& found) {
+  std::vector<std::string> left = found;  // an entry met twice is named once
+  std::sort(left.begin(), left.end());
+  left.erase(std::unique(left.begin(), left.end()), left.end());
   if (left.empty()) return {};
   if (left.size() == 1) return FORMATTED("Left alone, a link or another user's: '%s'", left[0].c_str());
   return FORMATTED("Left alone, links or other users': '%s' and %d more", left[0].c_str(),

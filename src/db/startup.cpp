@@ -86,7 +86,7 @@ int PREPARELEAGUE(std::string* error) {
   STARTNOTICE.clear();
   // A folder that holds no league (the wrong folder) gets no lock file; start-up then says
   // what is missing.
-  if (!FINDFILE(GAMEFILES[KEYFILE].NAME) && !SAVEPENDING()) return 0;
+  if (!ISREADABLEFILE(GAMEFILENAME(GAMEFILES[KEYFILE].NAME)) && !SAVEPENDING()) return 0;
   LOCKLEAGUE();
   // A read-only copy touches nothing: the other copy's save may be under way.
   if (READONLY) return 0;

@@ -15,6 +15,7 @@
 #include "db/save_commit.h"
 #include "db/save_folder.h"
 #include "db/staged_file.h"
+#include "support/other_copy.h"
 
 namespace fs = std::filesystem;
 using fixture::InDir;
@@ -264,4 +265,52 @@ TEST(SaveSet, AReadOnlyCopySavesOnlyOnceTheLockIsFreeAndNothingChangedOnDisk) {
     READONLY = 0;
     UNLOCKFOLDER();
   }
+}
+
+TEST(SaveSet, RecoveryIsIdempotentAndAGoneTemporaryCountsOnlyWhenItsTargetHoldsIt) {
+  // A manifest whose temporaries are all gone: completed when every target holds the bytes
+  // it records (the save was made; only its manifest stayed), refused when one does not.
+  for (const bool targetHolds : {true, false}) {
+    SCOPED_TRACE(targetHolds);
+    Folder f;
+    const Bytes newKey(70, 6);
+    if (targetHolds) writeBytes("key.db", newKey);
+    const std::string manifest = manifestOf({{"key.db", ".key.db.Xy34Zw", newKey}});
+    writeBytes(MANIFESTNAME, Bytes(manifest.begin(), manifest.end()));
+    std::string failed;
+    const RECOVERY outcome = RECOVERSAVE(&failed);
+    if (targetHolds) {
+      EXPECT_EQ(outcome, RECOVERY::COMPLETED);
+      EXPECT_FALSE(fs::exists(MANIFESTNAME));
+      EXPECT_EQ(readFile("key.db"), newKey);
+      EXPECT_EQ(RECOVERSAVE(&failed), RECOVERY::NOTHING);  // a second run finds nothing to do
+    } else {
+      EXPECT_EQ(outcome, RECOVERY::FAILED);
+      EXPECT_EQ(failed, "key.db");
+      EXPECT_TRUE(fs::exists(MANIFESTNAME));
+      EXPECT_EQ(readFile("key.db"), f.before["key.db"]);
+    }
+  }
+}
+
+TEST(SaveSet, AReadOnlyCopyTouchesNoLeftoverOfTheOther) {
+  // The other copy is saving: its temporary files, its manifest and its half-made backup
+  // are not this copy's to complete or remove.
+  Folder f;
+  fixture::OtherCopy other;
+  ASSERT_TRUE(other.held());
+  const Bytes newKey(60, 7);
+  writeBytes(".key.db.Xy34Zw", newKey);
+  const std::string manifest = manifestOf({{"key.db", ".key.db.Xy34Zw", newKey}});
+  writeBytes(MANIFESTNAME, Bytes(manifest.begin(), manifest.end()));
+  fs::create_directories(std::string(BACKUPFOLDER) + "/.new-Ab12Cd");
+  const std::set<std::string> before = entriesOf(".");
+  std::string error;
+  ASSERT_EQ(PREPARELEAGUE(&error), 0) << error;
+  EXPECT_EQ(READONLY, 1);
+  EXPECT_EQ(STARTNOTICE, READONLYMESSAGE);
+  EXPECT_EQ(entriesOf("."), before);
+  EXPECT_EQ(readFile("key.db"), f.before["key.db"]);
+  EXPECT_TRUE(fs::exists(std::string(BACKUPFOLDER) + "/.new-Ab12Cd"));
+  READONLY = 0;
 }

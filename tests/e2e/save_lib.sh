@@ -56,7 +56,7 @@ start_session() {
   # The list is up: its title, or a notice on row 1 in its place.
   local i
   for i in $(seq 1 100); do
-    e2e_screen | grep -qE "Sorted by|The last save was interrupted|Read-only:|Couldn't lock the league" && return 0
+    e2e_screen | grep -qE "Sorted by|The last save was interrupted|Read-only:|Couldn't lock the league|Left alone" && return 0
     sleep 0.1
   done
   e2e_screen >&2
