@@ -121,12 +121,15 @@ print("%016x"%h)')"
 }
 
 # --- the clock moves between runs: the newest backup is the last run's ----------------------
+# back: ten runs, then one whose clock is ten hours behind (its name sorts before every other);
+# forward: one run ten hours ahead, then ten ordinary ones (its name sorts after every other).
 run_clock_shift() {
-  local dir i
-  dir=$(new_league clock-shift)
+  local direction=$1 dir i
+  dir=$(new_league "clock-$direction")
   for i in $(seq 1 11); do
     local tz="UTC-5"
-    [ "$i" = 11 ] && tz="UTC+5"   # ten hours back: its name sorts before every other
+    if [ "$direction" = back ] && [ "$i" = 11 ]; then tz="UTC+5"; fi
+    if [ "$direction" = forward ] && [ "$i" = 1 ]; then tz="UTC-15"; fi
     ( SESSION=$i start_session "$dir" env TZ=$tz
       e2e_keys Right Enter BSpace BSpace; e2e_keys "$((10 + i))"; e2e_keys Enter
       e2e_settle
@@ -139,6 +142,21 @@ run_clock_shift() {
   grep -q '^1$' "$dir"/.rinktool-backup/*/.sequence && fail "the oldest backup was kept"
   # It holds key.db as the tenth run left it.
   [ -f "$(dirname "$newest")/key.db" ] || fail "the newest backup lacks key.db"
+}
+
+# --- the lock's file is removed while a copy holds it: a second copy is still read-only ------
+run_lock_removed() {
+  local dir
+  dir=$(new_league lock-removed)
+  ( SESSION=a start_session "$dir"
+    rm "$dir/.rinktool-lock"
+    ( SESSION=b start_session "$dir"
+      [ "$(message_row)" = "Read-only: another copy of the editor has this league open" ] || fail "second copy: $(message_row)"
+      e2e_keys Escape; [ "$(e2e_wait_exit)" = 0 ] ) || fail "the second copy"
+    # The first copy still saves (its lock is taken again on a new file).
+    edit_everything
+    m=$(save); [ "$m" = "Save completed" ] || fail "the first copy's save: $m"
+    e2e_keys z; quit_session no ) || fail "the first copy"
 }
 
 # --- a league shared by a group: each member saves in turn -----------------------------------
@@ -243,7 +261,9 @@ for kind in absolute parent unknown missing garbage foreign; do spawn "manifest-
 spawn leftover-links run_leftover_links
 spawn pruned-link run_pruned_link
 spawn root-link run_root_link
-spawn clock-shift run_clock_shift
+spawn clock-back run_clock_shift back
+spawn clock-forward run_clock_shift forward
+spawn lock-removed run_lock_removed
 spawn group run_group
 spawn unlistable run_unlistable
 spawn readonly-after run_readonly_after_quit

@@ -183,7 +183,9 @@ int runImport(const std::vector<std::string>& args) {
   // a save the editor left interrupted is completed before the files are read.
   if (o.apply) {
     if (PREPARELEAGUE(&error) != 0) return failWith(EXITERRORS, error);
-    if (READONLY) return failWith(EXITERRORS, "the league is open in the editor; nothing written");
+    if (READONLY && STARTNOTICE == READONLYMESSAGE)
+      return failWith(EXITERRORS, "the league is open in the editor; nothing written");
+    if (READONLY) return failWith(EXITERRORS, STARTNOTICE.substr(0, STARTNOTICE.find(": opened")) + "; nothing written");
   }
   if (STARTUP(&error) != 0) return failWith(EXITERRORS, STARTUPFAILURE(error));
   PREPARELISTS();
