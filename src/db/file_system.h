@@ -47,6 +47,9 @@ struct FILEID {
 };
 bool FILEIDENTITY(const std::string& path, FILEID* id);
 
+// The full path of the current folder, or "." when it cannot be told.
+std::string CURRENTFOLDERPATH();
+
 // Makes path the current folder; false with errno set.
 bool CHANGEFOLDER(const std::string& path);
 

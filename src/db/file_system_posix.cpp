@@ -139,6 +139,13 @@ bool FILEIDENTITY(const std::string& path, FILEID* id) {
 
 bool CHANGEFOLDER(const std::string& path) { return chdir(path.c_str()) == 0; }
 
+std::string CURRENTFOLDERPATH() {
+  char* path = getcwd(nullptr, 0);
+  const std::string text = path ? path : ".";
+  std::free(path);
+  return text;
+}
+
 HeldFolder::HeldFolder() {
   const int fd = open(".", O_RDONLY | O_CLOEXEC);
   handle_ = fd;

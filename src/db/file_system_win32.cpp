@@ -140,6 +140,13 @@ bool FILEIDENTITY(const std::string& path, FILEID* id) {
 
 bool CHANGEFOLDER(const std::string& path) { return _wchdir(widen(path).c_str()) == 0; }
 
+std::string CURRENTFOLDERPATH() {
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  std::wstring wide(n, L'\0');
+  if (n == 0 || GetCurrentDirectoryW(n, wide.data()) != n - 1) return ".";
+  return narrow(wide.c_str());
+}
+
 HeldFolder::HeldFolder() {
   // Windows keeps the current folder open itself; its name is what can be gone back to.
   const DWORD n = GetCurrentDirectoryW(0, nullptr);

@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "db/file_system.h"
 
@@ -32,11 +30,6 @@ std::string GAMEFOLDERPATH(const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-std::string GAMEFOLDERNAME() {
-  if (!shownFolder().empty()) return shownFolder();
-  std::error_code error;
-  const std::filesystem::path here = std::filesystem::current_path(error);
-  return error ? std::string(".") : here.string();
-}
+std::string GAMEFOLDERNAME() { return shownFolder().empty() ? CURRENTFOLDERPATH() : shownFolder(); }
 
 void FORGETGAMEFOLDER() { shownFolder().clear(); }
