@@ -224,10 +224,10 @@ TEST(Save, AFileThatCannotBeOpenedStopsTheSaveAndWritesNothing) {
   }
 }
 
-TEST(DiskWrite, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
+TEST(Save, AWriteThatFailsPartWayLeavesEveryOldFileWhole) {
   SavedLeague league;
   InDir in(league.dir.path());
-  ASSERT_GT(TABLELENGTH(TEAMTABLE), 8192);
+  ASSERT_GT(TABLELENGTH(TEAMTABLE), 8192);  // teams.db, written first, is cut off
   const int status = inChild([] {
     // The file-size limit lets the first 4096 bytes through, then refuses the rest. The
     // signal it raises keeps its default action, which would end the program.
@@ -236,9 +236,10 @@ TEST(DiskWrite, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
     console::ScopedScript script;
     script->keys(" ");
-    if (DISKWRITE(TEAMTABLE, "teams.db") != 0) return 1;
-    if (row(1) != "Write error on file 'teams.db'") return 2;
-    if (row(2) != "Press any key to continue" || script->pending() != 0) return 3;
+    SAVE(0);
+    if (row(1) != "Write error on file 'teams.db'") return 1;
+    if (row(2) != "Press any key to continue" || script->pending() != 0) return 2;
+    if (MODIFIED != 1) return 3;
     struct sigaction after {};
     sigaction(SIGXFSZ, nullptr, &after);
     if (after.sa_handler != SIG_DFL) return 4;  // the signal's action is given back
@@ -246,38 +247,44 @@ TEST(DiskWrite, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
   });
   ASSERT_NE(status, 99) << "setrlimit failed";
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(league.file("teams.db"), league.before["teams.db"]);
+  for (const std::string& name : saveOrder({2, 5})) EXPECT_EQ(league.file(name), league.before[name]) << name;
   EXPECT_EQ(league.entries(), league.entriesBefore());
 }
 
-TEST(DiskWrite, WithoutWritePermissionTheFileCannotBeOpened) {
+TEST(Save, WithoutWritePermissionAFileCannotBeOpenedAndNothingIsWritten) {
   // As root permissions stop nothing, so the child drops to an unprivileged user first.
   struct Case {
     const char* what;
-    mode_t folderMode, fileMode;
-  } cases[] = {{"folder not writable", 0755, 0666}, {"file not writable", 0777, 0444}};
+    mode_t folderMode;
+    const char* readOnlyFile;  // the one file of mode 0444; every other one 0666
+    const char* named;         // the file the message names
+  } cases[] = {{"folder not writable", 0755, nullptr, "teams.db"},
+               {"one file not writable", 0777, "key.db", "key.db"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SavedLeague league;
     InDir in(league.dir.path());
+    for (const std::string& name : saveOrder({2, 5}))
+      fs::permissions(name, static_cast<fs::perms>(c.readOnlyFile && name == c.readOnlyFile ? 0444 : 0666));
     fs::permissions(league.dir.path(), static_cast<fs::perms>(c.folderMode));
-    fs::permissions("key.db", static_cast<fs::perms>(c.fileMode));
-    const int status = inChild([] {
+    const std::string expected = std::string("Couldn't open '") + c.named + "' for writing";
+    const int status = inChild([&expected] {
       if (geteuid() == 0 && setuid(65534) != 0) return 99;
       console::ScopedScript script;
       script->keys(" ");
-      if (DISKWRITE(KEYTABLE, "key.db") != 0) return 1;
-      return row(1) == "Couldn't open 'key.db' for writing" ? 0 : 2;
+      SAVE(0);
+      if (row(1) != expected) return 1;
+      return MODIFIED == 1 ? 0 : 2;
     });
     fs::permissions(league.dir.path(), fs::perms::owner_all);
     ASSERT_NE(status, 99) << "setuid failed";
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(league.file("key.db"), league.before["key.db"]);
+    for (const std::string& name : saveOrder({2, 5})) EXPECT_EQ(league.file(name), league.before[name]) << name;
     EXPECT_EQ(league.entries(), league.entriesBefore());
   }
 }
 
-TEST(DiskWrite, ASymlinkedFileStaysALinkAndTheTargetKeepsItsMode) {
+TEST(Save, ASymlinkedFileStaysALinkAndTheTargetKeepsItsMode) {
   SavedLeague league;
   InDir in(league.dir.path());
   fs::create_directory("data");
@@ -289,8 +296,9 @@ TEST(DiskWrite, ASymlinkedFileStaysALinkAndTheTargetKeepsItsMode) {
   fs::create_symlink(fs::absolute("data/carteams.real"), "data/carteams.link");
   fs::create_symlink("data/carteams.link", "carteams.db");
   console::ScopedScript script;
-  EXPECT_EQ(DISKWRITE(TEAMTABLE, "teams.db"), 1);
-  EXPECT_EQ(DISKWRITE(CARTEAMTABLE, "carteams.db"), 1);
+  script->keys(" ");
+  SAVE(0);
+  EXPECT_EQ(row(1), "Save completed");
   EXPECT_TRUE(fs::is_symlink("teams.db"));
   EXPECT_EQ(fs::read_symlink("teams.db"), "data/teams.real");
   EXPECT_EQ(readFile("data/teams.real"), bytesOf(TEAMTABLE));
@@ -298,19 +306,25 @@ TEST(DiskWrite, ASymlinkedFileStaysALinkAndTheTargetKeepsItsMode) {
   EXPECT_TRUE(fs::is_symlink("carteams.db"));
   EXPECT_TRUE(fs::is_symlink("data/carteams.link"));
   EXPECT_EQ(readFile("data/carteams.real"), bytesOf(CARTEAMTABLE));
+  // Nothing left beside the targets: their temporary files went where they were renamed.
   std::set<std::string> data;
   for (const auto& entry : fs::directory_iterator("data")) data.insert(entry.path().filename());
   EXPECT_EQ(data, (std::set<std::string>{"carteams.link", "carteams.real", "teams.real"}));
 }
 
-TEST(DiskWrite, AnEmptyTableWritesAnEmptyFile) {
-  TempDir dir;
-  InDir in(dir.path());
-  writeBytes("empty.db", {1, 2, 3});
+TEST(Save, AnEmptyTableWritesEmptyFiles) {
+  SavedLeague league;
+  InDir in(league.dir.path());
+  ATTTABLE = NEWTABLE(nullptr, 0);  // the store keeps the old image; RELEASETABLES frees both
   console::ScopedScript script;
-  EXPECT_EQ(DISKWRITE(NEWTABLE(nullptr, 0), "empty.db"), 1);
-  EXPECT_EQ(fs::file_size("empty.db"), 0u);
-  EXPECT_EQ(row(1), "Writing 'empty.db'");
+  script->keys(" ");
+  SAVE(0);
+  EXPECT_EQ(row(1), "Save completed");
+  for (const char* name : {"att.db", "att.02", "att.05"}) {
+    EXPECT_TRUE(fs::is_regular_file(name)) << name;
+    EXPECT_EQ(fs::file_size(name), 0u) << name;
+  }
+  EXPECT_EQ(league.file("key.db"), bytesOf(KEYTABLE));
 }
 
 TEST(Save, WritesBackToTheNamesFoundInAnyCase) {
