@@ -44,21 +44,34 @@ tmux() {
   command tmux "$@"
 }
 
+# e2e_end_server NAME: ends the server and, once none answers there, removes the socket
+# tmux leaves behind (one still answering keeps it, for the check at the test's end).
+e2e_end_server() {
+  command tmux -L "$1" kill-server 2>/dev/null || true
+  local i
+  for i in $(seq 1 20); do
+    command tmux -L "$1" list-sessions >/dev/null 2>&1 || { rm -f "$E2E_TMUX_DIR/$1"; return 0; }
+    sleep 0.1
+  done
+  return 0
+}
+
 # e2e_end_servers [all]: ends the servers this shell started (with all, every one noted).
 e2e_end_servers() {
   [ -s "$E2E_SERVERS" ] || return 0
   local pid name
   while read -r pid name; do  # in this shell, not a pipe's: BASHPID is the caller's
     if [ "${1:-}" = all ] || [ "$pid" = "$BASHPID" ]; then
-      command tmux -L "$name" kill-server 2>/dev/null || true
+      if [ -S "$E2E_TMUX_DIR/$name" ]; then e2e_end_server "$name"; fi
     fi
   done < <(sort -u "$E2E_SERVERS")
+  return 0
 }
 
 e2e_subshell_exit() {
   local status=$?
   eval "$E2E_AT_EXIT" || true
-  e2e_end_servers
+  e2e_end_servers || true
   exit "$status"
 }
 
@@ -72,14 +85,23 @@ e2e_live() {
   return 0
 }
 
+# The sockets of this test's servers: on its names, or on the names noted.
+e2e_sockets() {
+  local socket name
+  {
+    for socket in "$E2E_TMUX_DIR/$E2E_PREFIX"-*; do echo "${socket##*/}"; done
+    [ ! -s "$E2E_SERVERS" ] || cut -d' ' -f2- "$E2E_SERVERS"
+  } | sort -u | while read -r name; do
+    if [ -S "$E2E_TMUX_DIR/$name" ]; then echo "$name"; fi
+  done
+}
+
 # The servers of this test still running that its own shell did not start: started by a
 # subshell that has ended without ending them, or never noted (tmux run around the
-# function above). The test's own shell's are ended by e2e_cleanup.
+# function above, on a name of this test). The test's own shell's are ended by e2e_cleanup.
 e2e_servers_left() {
-  local socket name
-  for socket in "$E2E_TMUX_DIR/$E2E_PREFIX"-*; do
-    [ -S "$socket" ] || continue
-    name=${socket##*/}
+  local name
+  for name in $(e2e_sockets); do
     grep -qxF "$$ $name" "$E2E_SERVERS" 2>/dev/null && continue
     if e2e_live "$name"; then echo "$name"; fi
   done
@@ -104,16 +126,13 @@ e2e_end_jobs() {
 # The test ends everything it started, whichever way it leaves; a server of its own that
 # it left running fails it.
 e2e_cleanup() {
-  local status=$? left name socket
+  local status=$? left name
   set +e
   eval "$E2E_AT_EXIT"
   e2e_end_jobs
   left=$(e2e_servers_left)
   e2e_end_servers all
-  for name in $left; do command tmux -L "$name" kill-server 2>/dev/null; done
-  for socket in "$E2E_TMUX_DIR/$E2E_PREFIX"-*; do  # tmux leaves its socket behind
-    [ -S "$socket" ] && ! e2e_live "${socket##*/}" && rm -f "$socket"
-  done
+  for name in $left $(e2e_sockets); do e2e_end_server "$name"; done
   if [ -n "$left" ]; then
     echo "FAIL: tmux servers of this test left running:" $left >&2
     [ "$status" != 0 ] || status=1
