@@ -88,11 +88,16 @@ TEST(Help, ShowsTheKeysOfEachScreenAndRestoresItExactly) {
 }
 
 TEST(Help, QuestionStillWaitsForItsAnswerAfterHelp) {
-  league().install();
+  // The save runs for real: into a folder of its own.
+  fixture::TempDir dir;
+  fixture::InDir in(dir.path());
+  const fixture::League l = league();
+  l.install();
   fixture::SnapshotScript script;
   script.keys("X?xy");  // save? help, close, yes
   run();
   // The answer after the help was taken: the save ran and reported.
   EXPECT_NE(script.shots.back().text().find("Save completed"), std::string::npos)
       << script.shots.back().text();
+  EXPECT_EQ(fixture::readFile(dir.path() / "key.db"), l.key);
 }

@@ -175,6 +175,36 @@ TEST(Undo, TheUnsavedMarkFollowsTheSavedState) {
   EXPECT_EQ(MODIFIED, 1);  // the files hold the first edit
 }
 
+TEST(Undo, AfterANewChangeTheMarkClearsOnlyWhileTheSavedStateIsInTheHistory) {
+  fixture::TempDir dir;
+  fixture::InDir in(dir.path());
+  // Edit A undone back to the files' state, then edit B: the files' state is still the
+  // step before B. Or A saved, undone, then C: the step that was saved has been let go,
+  // so no undo or redo gets back to the files' state again.
+  const std::string a = "REBB5E", b = "EBB7E", saved = a + "XyE";
+  struct Step {
+    std::string keys;
+    int modified;
+  } steps[] = {
+      {a, 1},                 {a + "z", 0},          {a + "z" + b, 1},
+      {a + "z" + b + "z", 0}, {a + "z" + b + "zZ", 1}, {saved, 0},
+      {saved + "z", 1},       {saved + "z" + b, 1},  {saved + "z" + b + "z", 1},
+      {saved + "z" + b + "zZ", 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.keys);
+    league().writeTo(dir.path());
+    league().install();
+    const fixture::ScreenShot shot = run(s.keys);
+    EXPECT_EQ(MODIFIED, s.modified);
+    EXPECT_EQ(shot.row(3).find("Unsaved changes") != std::string::npos, s.modified == 1)
+        << shot.row(3);
+    // The mark tells the truth: the tables differ from the files exactly when it is on.
+    const bool differ = fixture::readFile(dir.path() / "key.db") != fixture::bytesOf(KEYTABLE);
+    EXPECT_EQ(differ, s.modified == 1);
+  }
+}
+
 TEST(Undo, LineEditorUndoesOnlyItsOwnChanges) {
   league().install();
   const Tables start = tables();

@@ -225,6 +225,121 @@ TEST(Save, AFileThatCannotBeOpenedStopsTheSaveAndWritesNothing) {
   }
 }
 
+TEST(Save, AWriteThatFailsPartWayLeavesEveryOldFileWhole) {
+  SavedLeague league;
+  InDir in(league.dir.path());
+  ASSERT_GT(TABLELENGTH(TEAMTABLE), 8192);  // teams.db, written first, is cut off
+  const int status = inChild([] {
+    // The file-size limit lets the first 4096 bytes through, then refuses the rest. The
+    // signal it raises keeps its default action, which would end the program.
+    struct rlimit limit = {4096, 4096};
+    signal(SIGXFSZ, SIG_DFL);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+    console::ScopedScript script;
+    script->keys(" ");
+    SAVE(0);
+    if (row(1) != "Write error on file 'teams.db'") return 1;
+    if (row(2) != "Press any key to continue" || script->pending() != 0) return 2;
+    if (MODIFIED != 1) return 3;
+    struct sigaction after {};
+    sigaction(SIGXFSZ, nullptr, &after);
+    if (after.sa_handler != SIG_DFL) return 4;  // the signal's action is given back
+    return 0;
+  });
+  ASSERT_NE(status, 99) << "setrlimit failed";
+  EXPECT_EQ(status, 0);
+  for (const std::string& name : saveOrder({2, 5})) EXPECT_EQ(league.file(name), league.before[name]) << name;
+  EXPECT_EQ(league.entries(), league.entriesBefore());
+}
+
+TEST(Save, WithoutWritePermissionAFileCannotBeOpenedAndNothingIsWritten) {
+  // As root permissions stop nothing, so the child drops to an unprivileged user first.
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    bool lockFile;             // the league's lock file is there already, writable by all
+    const char* readOnlyFile;  // the one file of mode 0444; every other one 0666
+    const char* message;       // what the save says ("%s": the league folder)
+  } cases[] = {
+      {"folder not writable", 0755, true, nullptr, "Couldn't create a file in '%s'"},
+      {"folder not writable, never locked", 0755, false, nullptr, "Couldn't lock the league ('Permission denied')"},
+      {"one file not writable", 0777, false, "key.db", "Couldn't open 'key.db' for writing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SavedLeague league;
+    InDir in(league.dir.path());
+    for (const std::string& name : saveOrder({2, 5}))
+      fs::permissions(name, static_cast<fs::perms>(c.readOnlyFile && name == c.readOnlyFile ? 0444 : 0666));
+    if (c.lockFile) {
+      writeBytes(".rinktool-lock", {});
+      fs::permissions(".rinktool-lock", static_cast<fs::perms>(0666));
+    }
+    fs::permissions(league.dir.path(), static_cast<fs::perms>(c.folderMode));
+    std::string expected = c.message;
+    if (expected.find("%s") != std::string::npos) expected.replace(expected.find("%s"), 2, fs::current_path().string());
+    const int status = inChild([&expected] {
+      if (geteuid() == 0 && setuid(65534) != 0) return 99;
+      console::ScopedScript script;
+      script->keys(" ");
+      SAVE(0);
+      if (row(1) != expected) {
+        std::fprintf(stderr, "row 1: %s\n", row(1).c_str());
+        return 1;
+      }
+      return MODIFIED == 1 ? 0 : 2;
+    });
+    fs::permissions(league.dir.path(), fs::perms::owner_all);
+    ASSERT_NE(status, 99) << "setuid failed";
+    EXPECT_EQ(status, 0);
+    for (const std::string& name : saveOrder({2, 5})) EXPECT_EQ(league.file(name), league.before[name]) << name;
+    EXPECT_EQ(league.entries(), league.entriesBefore());
+  }
+}
+
+TEST(Save, ASymlinkedFileStaysALinkAndTheTargetKeepsItsMode) {
+  SavedLeague league;
+  InDir in(league.dir.path());
+  fs::create_directory("data");
+  fs::rename("teams.db", "data/teams.real");
+  fs::create_symlink("data/teams.real", "teams.db");
+  fs::permissions("data/teams.real", static_cast<fs::perms>(0640));
+  // A chain of two links, the second one absolute.
+  fs::rename("carteams.db", "data/carteams.real");
+  fs::create_symlink(fs::absolute("data/carteams.real"), "data/carteams.link");
+  fs::create_symlink("data/carteams.link", "carteams.db");
+  console::ScopedScript script;
+  script->keys(" ");
+  SAVE(0);
+  EXPECT_EQ(row(1), "Save completed");
+  EXPECT_TRUE(fs::is_symlink("teams.db"));
+  EXPECT_EQ(fs::read_symlink("teams.db"), "data/teams.real");
+  EXPECT_EQ(readFile("data/teams.real"), bytesOf(TEAMTABLE));
+  EXPECT_EQ(static_cast<int>(fs::status("data/teams.real").permissions()), 0640);
+  EXPECT_TRUE(fs::is_symlink("carteams.db"));
+  EXPECT_TRUE(fs::is_symlink("data/carteams.link"));
+  EXPECT_EQ(readFile("data/carteams.real"), bytesOf(CARTEAMTABLE));
+  // Nothing left beside the targets: their temporary files went where they were renamed.
+  std::set<std::string> data;
+  for (const auto& entry : fs::directory_iterator("data")) data.insert(entry.path().filename());
+  EXPECT_EQ(data, (std::set<std::string>{"carteams.link", "carteams.real", "teams.real"}));
+}
+
+TEST(Save, AnEmptyTableWritesEmptyFiles) {
+  SavedLeague league;
+  InDir in(league.dir.path());
+  ATTTABLE = NEWTABLE(nullptr, 0);  // the store keeps the old image; RELEASETABLES frees both
+  console::ScopedScript script;
+  script->keys(" ");
+  SAVE(0);
+  EXPECT_EQ(row(1), "Save completed");
+  for (const char* name : {"att.db", "att.02", "att.05"}) {
+    EXPECT_TRUE(fs::is_regular_file(name)) << name;
+    EXPECT_EQ(fs::file_size(name), 0u) << name;
+  }
+  EXPECT_EQ(league.file("key.db"), bytesOf(KEYTABLE));
+}
+
 TEST(Save, WritesBackToTheNamesFoundInAnyCase) {
   TempDir dir;
   sampleLeague().writeTo(dir.path());

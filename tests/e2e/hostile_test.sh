@@ -49,14 +49,14 @@ acknowledge() {
   if e2e_row 2 | grep -q "Press any key to continue"; then press "${1:-z}"; fi
 }
 
-# One case, in a subshell of its own: its own tmux server, status file and logs.
+# One case, in a subshell of its own: its own tmux server (ended with the subshell), status
+# file and logs.
 run_case() {
   local name=$1 outcome=$2 message=$3
   local dir="$cases/$name" log="$results/$name"
-  E2E_SOCKET="rinkhostile-$$-$name"
+  E2E_SOCKET="$E2E_PREFIX-hostile-$name"
   E2E_TMP="$results/$name.tmp"
   mkdir -p "$E2E_TMP"
-  trap 'tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true' EXIT
   local before
   before=$(folder_state "$dir")
 

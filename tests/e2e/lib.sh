@@ -3,13 +3,147 @@
 # Environment (set by CTest): RINKTOOL, RINKTOOL_SAMPLE, RINKTOOL_EXPORT.
 set -euo pipefail
 
-E2E_SOCKET="rinke2e-$$-$RANDOM"
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/rinke2e.XXXXXX")
+E2E_ROOT=$E2E_TMP  # E2E_TMP may be moved to a folder of one case; this stays the test's
+# Every tmux server of this test is named $E2E_PREFIX-something: unique while the test runs
+# (its part comes from the folder mktemp made), so a server of another run is never taken
+# for one of ours.
+E2E_PREFIX="rinke2e-${E2E_ROOT##*.}"
+E2E_SOCKET="$E2E_PREFIX-main"
+E2E_SERVERS="$E2E_ROOT/.servers"  # "SHELL-PID NAME" for each server started
+E2E_TMUX_DIR="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)"
+# Commands run when the test, or a subshell of it that started a server, exits (e.g. a
+# library's detaching of an strace it attached).
+E2E_AT_EXIT=""
+
+# Every tmux call of a test goes through here: a call that starts a server notes its name
+# and the shell that started it. A subshell that starts one ends its servers when it exits
+# (a trap set here), the test's own shell ends every one left when the test exits.
+tmux() {
+  if [ "${1:-}" = -L ]; then
+    local name=$2 i=3 command=""
+    while [ "$i" -le $# ]; do  # the command: the first word after the global options
+      case ${!i} in
+        -[LSfcT]) i=$((i + 2)) ;;
+        -*) i=$((i + 1)) ;;
+        *) command=${!i}; break ;;
+      esac
+    done
+    case $command in
+      new-session|new|start-server|start)
+        printf '%s %s\n' "$BASHPID" "$name" >> "$E2E_SERVERS"
+        if [ "$BASHPID" != "$$" ] && [ "${E2E_TRAPPED:-}" != "$BASHPID" ]; then
+          E2E_TRAPPED=$BASHPID
+          trap e2e_subshell_exit EXIT
+          trap 'exit 143' TERM
+          trap 'exit 130' INT
+          trap 'exit 129' HUP
+        fi ;;
+    esac
+  fi
+  command tmux "$@"
+}
+
+# e2e_end_server NAME: ends the server and, once none answers there, removes the socket
+# tmux leaves behind (one still answering keeps it, for the check at the test's end).
+e2e_end_server() {
+  command tmux -L "$1" kill-server 2>/dev/null || true
+  local i
+  for i in $(seq 1 20); do
+    command tmux -L "$1" list-sessions >/dev/null 2>&1 || { rm -f "$E2E_TMUX_DIR/$1"; return 0; }
+    sleep 0.1
+  done
+  return 0
+}
+
+# e2e_end_servers [all]: ends the servers this shell started (with all, every one noted).
+e2e_end_servers() {
+  [ -s "$E2E_SERVERS" ] || return 0
+  local pid name
+  while read -r pid name; do  # in this shell, not a pipe's: BASHPID is the caller's
+    if [ "${1:-}" = all ] || [ "$pid" = "$BASHPID" ]; then
+      if [ -S "$E2E_TMUX_DIR/$name" ]; then e2e_end_server "$name"; fi
+    fi
+  done < <(sort -u "$E2E_SERVERS")
+  return 0
+}
+
+e2e_subshell_exit() {
+  local status=$?
+  eval "$E2E_AT_EXIT" || true
+  e2e_end_servers || true
+  exit "$status"
+}
+
+# e2e_live NAME: a server answers on NAME (one that is ending may take a moment: 2 s).
+e2e_live() {
+  local i
+  for i in $(seq 1 20); do
+    command tmux -L "$1" list-sessions >/dev/null 2>&1 || return 1
+    sleep 0.1
+  done
+  return 0
+}
+
+# The sockets of this test's servers: on its names, or on the names noted.
+e2e_sockets() {
+  local socket name
+  {
+    for socket in "$E2E_TMUX_DIR/$E2E_PREFIX"-*; do echo "${socket##*/}"; done
+    [ ! -s "$E2E_SERVERS" ] || cut -d' ' -f2- "$E2E_SERVERS"
+  } | sort -u | while read -r name; do
+    if [ -S "$E2E_TMUX_DIR/$name" ]; then echo "$name"; fi
+  done
+}
+
+# The servers of this test still running that its own shell did not start: started by a
+# subshell that has ended without ending them, or never noted (tmux run around the
+# function above, on a name of this test). The test's own shell's are ended by e2e_cleanup.
+e2e_servers_left() {
+  local name
+  for name in $(e2e_sockets); do
+    grep -qxF "$$ $name" "$E2E_SERVERS" 2>/dev/null && continue
+    if e2e_live "$name"; then echo "$name"; fi
+  done
+}
+
+# Background jobs still running (a test that failed while they ran): ended, each then
+# ending its own servers.
+e2e_end_jobs() {
+  local pids pid i
+  pids=$(jobs -pr)
+  [ -n "$pids" ] || return 0
+  kill -TERM $pids 2>/dev/null || true
+  for i in $(seq 1 50); do
+    pids=$(jobs -pr)
+    [ -n "$pids" ] || break
+    sleep 0.1
+  done
+  [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+
+# The test ends everything it started, whichever way it leaves; a server of its own that
+# it left running fails it.
 e2e_cleanup() {
-  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
-  rm -rf "$E2E_TMP"
+  local status=$? left name
+  set +e
+  eval "$E2E_AT_EXIT"
+  e2e_end_jobs
+  left=$(e2e_servers_left)
+  e2e_end_servers all
+  for name in $left $(e2e_sockets); do e2e_end_server "$name"; done
+  if [ -n "$left" ]; then
+    echo "FAIL: tmux servers of this test left running:" $left >&2
+    [ "$status" != 0 ] || status=1
+  fi
+  rm -rf "$E2E_ROOT"
+  exit "$status"
 }
 trap e2e_cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }

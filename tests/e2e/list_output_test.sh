@@ -33,6 +33,14 @@ case \$(cat '$mode') in
 esac
 LPR
 chmod 755 "$bin/lpr"
+# The stand-in's sleep, should the test stop before the program has ended it.
+end_lpr_child() {
+  local pid
+  pid=$(cat "$E2E_TMP/lpr-child" 2>/dev/null) || return 0
+  [ "$(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null)" = "sleep 600 " ] && kill "$pid" 2>/dev/null
+  return 0
+}
+E2E_AT_EXIT+="end_lpr_child;"
 echo print > "$mode"
 
 PATH="$bin:$PATH" e2e_start "$league"

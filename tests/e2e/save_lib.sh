@@ -27,7 +27,8 @@ new_league() {
   echo "$dir"
 }
 
-# The strace attached by attach_strace (below), detached again when a session ends.
+# The strace attached by attach_strace (below), detached again when a session ends, and
+# when the shell that attached it exits.
 STRACE_PID=""
 detach_strace() {
   [ -n "$STRACE_PID" ] || return 0
@@ -35,18 +36,19 @@ detach_strace() {
   wait "$STRACE_PID" 2>/dev/null || true
   STRACE_PID=""
 }
+E2E_AT_EXIT+="detach_strace;"
 
-# start_session DIR [WRAPPER...]: the program in DIR in this subshell's own tmux server;
-# its process id lands in DIR.pid, its exit status in $E2E_TMP/status. With SESSION set,
-# a second session on the same folder gets a server and status of its own.
+# start_session DIR [WRAPPER...]: the program in DIR in this subshell's own tmux server
+# (ended when the subshell exits); its process id lands in DIR.pid, its exit status in
+# $E2E_TMP/status. With SESSION set, a second session on the same folder gets a server and
+# status of its own.
 start_session() {
   local dir=$1; shift
-  E2E_SOCKET="rinksave-$$-$(basename "$dir")${SESSION:-}"
+  E2E_SOCKET="$E2E_PREFIX-save-$(basename "$dir")${SESSION:-}"
   E2E_TMP="$dir.tmp${SESSION:-}"
   mkdir -p "$E2E_TMP"
   chmod 755 "$E2E_TMP"
   rm -f "$E2E_TMP/status"  # a session before this one in the same folder
-  trap 'detach_strace; tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true' EXIT
   tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s main -x 80 -y 25 \
     "cd '$dir' && $* env TERM=xterm-256color ASAN_OPTIONS=detect_leaks=0:log_path='$dir.asan' \
      UBSAN_OPTIONS=print_stacktrace=1:log_path='$dir.asan' \

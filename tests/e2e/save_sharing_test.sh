@@ -30,7 +30,6 @@ run_two_copies() {
   local s1=$E2E_SOCKET t1=$E2E_TMP
   SESSION=second start_session "$dir"
   local s2=$E2E_SOCKET t2=$E2E_TMP
-  trap 'tmux -L "$s1" kill-server 2>/dev/null; tmux -L "$s2" kill-server 2>/dev/null; true' EXIT
   on() { E2E_SOCKET=$1; E2E_TMP=$2; }
 
   # The second copy says so at the start, at X and at the quit question; it writes nothing.

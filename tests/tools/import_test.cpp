@@ -306,6 +306,70 @@ TEST(ImportChanges, PlayoffColumnsGoToThePlayoffBlock) {
   EXPECT_EQ(after.at("teams.db"), expected);
 }
 
+// The limits at their exact edges: a number is taken within the column's limits, held to
+// what the stored field can hold, and stored as it is (a byte never cut to its low bits);
+// one past an edge is refused with both limits named and nothing written.
+TEST(ImportLimits, EachEdgeTakenAndOnePastItRefused) {
+  fixture::League l;
+  l.team(0, "ALP", "Alpha", "Alp");
+  const uint16_t skater = l.player(0, 9, 'C', "Wayne", "Skater");
+  l.att(skater, SPEED, 255);  // rating 1300: the field's top, above what may be entered
+  const uint16_t goalie = l.player(0, 30, 'G', "Patrick", "Keeper");
+  ASSERT_EQ(skater, 0);
+  ASSERT_EQ(goalie, 52);
+  const size_t jersey = JERSEYNUMBER, goalieJersey = goalie + JERSEYNUMBER;
+  const size_t speed = l.attOffset(skater) + SPEED, gamesPlayed = TEAMGAMESPLAYED;
+  struct Edge {
+    const char* name;
+    std::string csv;
+    const char* file;
+    size_t at;
+    int stored;         // the byte after --apply; -1: refused
+    std::string error;  // the refusal's first line
+  } edges[] = {
+      // A byte whose column allows more than the byte holds: the byte's limit.
+      {"team games played 255", "team_index,games played\r\n0,255\r\n", "teams.db", gamesPlayed, 255, ""},
+      {"team games played 256", "team_index,games played\r\n0,256\r\n", "teams.db", gamesPlayed, -1,
+       "e.csv:2: games played: 256 is out of its limits, 0 to 255"},
+      {"jersey 255", "key,jersey number\r\n0,255\r\n", "key.db", jersey, 255, ""},
+      {"jersey 256", "key,jersey number\r\n0,256\r\n", "key.db", jersey, -1,
+       "e.csv:2: jersey number: 256 is out of its limits, 0 to 255"},
+      {"jersey -1", "key,jersey number\r\n0,-1\r\n", "key.db", jersey, -1,
+       "e.csv:2: jersey number: -1 is out of its limits, 0 to 255"},
+      // A column narrower than its byte.
+      {"goalie jersey 99", "key,jersey number\r\n52,99\r\n", "key.db", goalieJersey, 99, ""},
+      {"goalie jersey 100", "key,jersey number\r\n52,100\r\n", "key.db", goalieJersey, -1,
+       "e.csv:2: jersey number: 100 is out of its limits, 0 to 99"},
+      // Ratings: entered 25 to 995, stored as (n - 25) / 5.
+      {"rating 995", "key,speed\r\n0,995\r\n", "att.db", speed, 194, ""},
+      {"rating 996", "key,speed\r\n0,996\r\n", "att.db", speed, -1, "e.csv:2: speed: 996 is out of its limits, 25 to 995"},
+      {"rating 25", "key,speed\r\n0,25\r\n", "att.db", speed, 0, ""},
+      {"rating 24", "key,speed\r\n0,24\r\n", "att.db", speed, -1, "e.csv:2: speed: 24 is out of its limits, 25 to 995"},
+      // A stored 1300 is above what may be entered, yet the same value is no change.
+      {"rating 1300 unchanged", "key,speed\r\n0,1300\r\n", "att.db", speed, 255, ""},
+      {"rating 1301", "key,speed\r\n0,1301\r\n", "att.db", speed, -1, "e.csv:2: speed: 1301 is out of its limits, 25 to 995"},
+  };
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.name);
+    fixture::TempDir dir, io;
+    l.writeTo(dir.path());
+    const auto before = folderBytes(dir.path());
+    writeText(io.path() / "e.csv", e.csv);
+    const ToolRun r = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "e.csv"}, io.path());
+    const auto after = fixture::readFile(dir.path() / e.file);
+    ASSERT_GT(after.size(), e.at);
+    if (e.stored < 0) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "rinktool-import: " + e.error + "\nrinktool-import: 1 error; nothing written\n");
+      EXPECT_EQ(folderBytes(dir.path()), before);
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(after[e.at], e.stored);
+    }
+  }
+}
+
 TEST(ImportUsage, BadUsageIsStatusTwo) {
   fixture::TempDir io;
   for (const std::vector<std::string>& args :
