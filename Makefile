@@ -25,7 +25,7 @@ test: all
 # The first run: an optimised tree of its own with only the program and the generator
 # (no test framework, no sanitizers), a fresh sample league, and the editor on it.
 demo:
-	$(CMAKE) -S . -B $(BUILD_DEMO) -DCMAKE_BUILD_TYPE=Release -DRINKTOOL_SANITIZE=OFF \
+	$(CMAKE) -S . -B $(BUILD_DEMO) -DCMAKE_BUILD_TYPE=MinSizeRel -DRINKTOOL_SANITIZE=OFF \
 	  -DRINKTOOL_TESTS=OFF -DRINKTOOL_FUZZ=OFF -DRINKTOOL_BENCH=OFF
 	$(CMAKE) --build $(BUILD_DEMO) -j $(JOBS) --target rinktool rinktool-sample
 	rm -rf $(DEMO_DIR)
@@ -43,7 +43,7 @@ DESTDIR       ?=
 CPACK         ?= cpack
 
 define build_release
-	$(CMAKE) -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=Release \
+	$(CMAKE) -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DRINKTOOL_SANITIZE=OFF -DRINKTOOL_TESTS=OFF -DRINKTOOL_FUZZ=OFF
 	$(CMAKE) --build $(BUILD_RELEASE) -j $(JOBS)
 endef
@@ -77,7 +77,7 @@ BUILD_BENCH ?= build-bench
 .PHONY: bench
 
 bench:
-	$(CMAKE) -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DRINKTOOL_SANITIZE=OFF \
+	$(CMAKE) -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=MinSizeRel -DRINKTOOL_SANITIZE=OFF \
 	  -DRINKTOOL_TESTS=OFF -DRINKTOOL_FUZZ=OFF -DRINKTOOL_BENCH=ON
 	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS) --target rinktool-bench
 	$(BUILD_BENCH)/bench/rinktool-bench
