@@ -9,11 +9,99 @@
 #include <ctime>
 
 #include "db/file_layer.h"
+#include "db/league_names.h"
 #include "db/wide_names.h"
 
 namespace {
 
 HANDLE lockHandle = INVALID_HANDLE_VALUE;
+std::string lockPath;
+DWORD lastFailure = 0;  // the error of the last failure this layer reports through LASTERROR
+
+bool failWith(DWORD error) {
+  lastFailure = error;
+  return false;
+}
+
+// The system's message for an error, on one line and without its full stop.
+std::string messageOf(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = n && text ? NARROWNAME(text) : std::string();
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
+                              message.back() == '.'))
+    message.pop_back();
+  for (char& c : message)
+    if (c == '\r' || c == '\n') c = ' ';
+  return message.empty() ? "error " + std::to_string(error) : message;
+}
+
+// A name opened as itself: a reparse point (a link, a junction) is not followed, and a
+// folder opens too. Without FILE_SHARE_DELETE, nobody renames or removes it while it is
+// open, so a name checked through the handle stays the same file until it is closed.
+HANDLE openAsItself(const std::string& path, DWORD access, bool shareDelete = true) {
+  return CreateFileW(WIDENAME(path).c_str(), access,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | (shareDelete ? FILE_SHARE_DELETE : 0), nullptr,
+                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+struct FileIdentity {
+  DWORD volume = 0;
+  uint64_t index = 0;
+  bool link = false;
+  bool folder = false;
+};
+bool identityOf(HANDLE file, FileIdentity* id) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  id->volume = info.dwVolumeSerialNumber;
+  id->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  id->link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  id->folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return true;
+}
+
+ENTRYKIND kindOfAttributes(DWORD flags) {
+  if (flags & FILE_ATTRIBUTE_REPARSE_POINT) return ENTRYKIND::LINK;
+  if (flags & FILE_ATTRIBUTE_DIRECTORY) return ENTRYKIND::FOLDER;
+  return flags & FILE_ATTRIBUTE_DEVICE ? ENTRYKIND::OTHER : ENTRYKIND::REGULAR;
+}
+
+// A real folder, opened as itself and held so that it cannot be renamed or replaced while
+// this program works in it; INVALID_HANDLE_VALUE for a link, anything else, or none.
+HANDLE holdFolder(const std::string& path) {
+  const DWORD flags = GetFileAttributesW(WIDENAME(path).c_str());
+  if (flags == INVALID_FILE_ATTRIBUTES) {
+    failWith(GetLastError());
+    return INVALID_HANDLE_VALUE;
+  }
+  if (kindOfAttributes(flags) != ENTRYKIND::FOLDER) {
+    failWith(ERROR_DIRECTORY);
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE folder = openAsItself(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, false);
+  if (folder == INVALID_HANDLE_VALUE) {
+    failWith(GetLastError());
+    return INVALID_HANDLE_VALUE;
+  }
+  FileIdentity id;
+  if (!identityOf(folder, &id) || id.link || !id.folder) {
+    CloseHandle(folder);
+    failWith(ERROR_DIRECTORY);
+    return INVALID_HANDLE_VALUE;
+  }
+  return folder;
+}
+
+// Whether a name stands for a real folder (not a link to one).
+bool isRealFolder(const std::string& path) {
+  HANDLE folder = holdFolder(path);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(folder);
+  return true;
+}
 
 HANDLE handleOf(FILEHANDLE file) { return reinterpret_cast<HANDLE>(file); }
 
@@ -45,28 +133,55 @@ bool momentary(DWORD error) {
 
 }  // namespace
 
-FOLDERLOCK LOCKFOLDER(const std::string& folder) {
+FOLDERLOCK LOCKFOLDER(const std::string& folder, std::string* reason) {
   UNLOCKFOLDER();
+  const auto unsupported = [&](const std::string& why) {
+    if (reason) *reason = why;
+    return FOLDERLOCK::UNSUPPORTED;
+  };
+  const std::string path = folder + "/" + LOCKFILENAME;
   // Reading is enough to lock, so a league on a read-only folder that already has the file
   // is locked too. Other copies may open it (the byte lock is what excludes them), but
   // nobody may remove it while it is held: a new file of that name would be a second lock.
-  HANDLE file = CreateFileW(WIDENAME(folder + "/.rinktool-lock").c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return FOLDERLOCK::UNSUPPORTED;
+  // A link in its place is opened as itself, and refused.
+  HANDLE file = CreateFileW(WIDENAME(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return unsupported(messageOf(GetLastError()));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info) || GetFileType(file) != FILE_TYPE_DISK ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    CloseHandle(file);
+    return unsupported(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT ? "it is a link"
+                                                                            : "it is not a regular file");
+  }
   OVERLAPPED at {};
   if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
     const DWORD error = GetLastError();
     CloseHandle(file);
-    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? FOLDERLOCK::BUSY : FOLDERLOCK::UNSUPPORTED;
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return FOLDERLOCK::BUSY;
+    return unsupported(messageOf(error));
   }
   lockHandle = file;
+  lockPath = path;
   return FOLDERLOCK::HELD;
 }
 
 void UNLOCKFOLDER() {
   if (lockHandle != INVALID_HANDLE_VALUE) CloseHandle(lockHandle);  // closing releases the lock
   lockHandle = INVALID_HANDLE_VALUE;
+  lockPath.clear();
+}
+
+bool LOCKSTILLHELD() {
+  if (lockHandle == INVALID_HANDLE_VALUE) return false;
+  FileIdentity held, named;
+  if (!identityOf(lockHandle, &held)) return false;
+  HANDLE file = openAsItself(lockPath, 0);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool same = identityOf(file, &named) && !named.link && !named.folder && held.volume == named.volume &&
+                    held.index == named.index;
+  CloseHandle(file);
+  return same;
 }
 
 std::string RESOLVELINKS(const std::string& name) { return name; }
@@ -87,7 +202,9 @@ FILEHANDLE CREATETEMPORARY(const std::string& target, std::string* temporary) {
     HANDLE file = CreateFileW(WIDENAME(*temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<FILEHANDLE>(file);
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+    const DWORD error = GetLastError();
+    failWith(error);
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
   }
   return NOFILE;
 }
@@ -141,24 +258,115 @@ bool REMOVEFOLDER(const std::string& path) { return RemoveDirectoryW(WIDENAME(pa
 
 ENTRYKIND ENTRYKINDOF(const std::string& path) {
   const DWORD flags = GetFileAttributesW(WIDENAME(path).c_str());
-  if (flags == INVALID_FILE_ATTRIBUTES) return ENTRYKIND::MISSING;
-  if (flags & FILE_ATTRIBUTE_REPARSE_POINT) return ENTRYKIND::LINK;
-  if (flags & FILE_ATTRIBUTE_DIRECTORY) return ENTRYKIND::FOLDER;
-  return flags & FILE_ATTRIBUTE_DEVICE ? ENTRYKIND::OTHER : ENTRYKIND::REGULAR;
+  return flags == INVALID_FILE_ATTRIBUTES ? ENTRYKIND::MISSING : kindOfAttributes(flags);
 }
 
 bool MAKEFOLDER(const std::string& path) {
-  return CreateDirectoryW(WIDENAME(path).c_str(), nullptr) || ENTRYKINDOF(path) == ENTRYKIND::FOLDER;
+  if (!CreateDirectoryW(WIDENAME(path).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    return failWith(GetLastError());
+  // Something else of that name (a link to a folder elsewhere, a file) is not ours to fill.
+  return isRealFolder(path) || failWith(ERROR_ALREADY_EXISTS);
 }
 
 std::string MAKETEMPORARYFOLDER(const std::string& prefix) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string path = prefix + sixCharacters();
-    if (CreateDirectoryW(WIDENAME(path).c_str(), nullptr)) return path;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    if (CreateDirectoryW(WIDENAME(path).c_str(), nullptr)) {
+      if (isRealFolder(path)) return path;
+      failWith(ERROR_ALREADY_EXISTS);
+      return {};
+    }
+    failWith(GetLastError());
+    if (lastFailure != ERROR_ALREADY_EXISTS) break;
   }
   return {};
 }
+
+void SHAREWITHFOLDERGROUP(FILEHANDLE) {}
+
+std::vector<FOLDERENTRY> FOLDERENTRIES(const std::string& folder, bool* real) {
+  std::vector<FOLDERENTRY> entries;
+  if (real) *real = false;
+  HANDLE held = holdFolder(folder);
+  if (held == INVALID_HANDLE_VALUE) return entries;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(WIDENAME(folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    if (real) *real = true;
+    do {
+      FOLDERENTRY one;
+      one.NAME = NARROWNAME(found.cFileName);
+      if (one.NAME.empty() || one.NAME == "." || one.NAME == "..") continue;
+      one.KIND = kindOfAttributes(found.dwFileAttributes);
+      one.TRUSTED = true;
+      entries.push_back(one);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  CloseHandle(held);
+  return entries;
+}
+
+FOLDERENTRY ENTRYOF(const std::string& path) {
+  FOLDERENTRY one;
+  one.NAME = BASENAMEOF(path);
+  one.KIND = ENTRYKINDOF(path);
+  one.TRUSTED = one.KIND != ENTRYKIND::MISSING;
+  return one;
+}
+
+bool REMOVEOWNFOLDER(const std::string& parent, const std::string& name, std::vector<std::string>* left) {
+  const std::string path = parent + "/" + name;
+  // Both held while the folder is emptied: neither can be swapped for a link meanwhile.
+  HANDLE parentHeld = holdFolder(parent);
+  if (parentHeld == INVALID_HANDLE_VALUE) {
+    left->push_back(parent);
+    return false;
+  }
+  if (GetFileAttributesW(WIDENAME(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    CloseHandle(parentHeld);
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  HANDLE held = holdFolder(path);
+  if (held == INVALID_HANDLE_VALUE) {
+    CloseHandle(parentHeld);
+    left->push_back(path);
+    return false;
+  }
+  bool whole = true;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(WIDENAME(path + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    whole = false;
+  } else {
+    do {
+      const std::string inside = NARROWNAME(found.cFileName);
+      if (inside.empty() || inside == "." || inside == "..") continue;
+      // Removing a name (never opening what it stands for) reaches no file elsewhere.
+      const bool removable = kindOfAttributes(found.dwFileAttributes) == ENTRYKIND::REGULAR;
+      if (!removable || !DeleteFileW(WIDENAME(path + "/" + inside).c_str())) {
+        whole = false;
+        left->push_back(path + "/" + inside);
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  CloseHandle(held);  // a folder held open cannot be removed
+  whole = whole && RemoveDirectoryW(WIDENAME(path).c_str());
+  CloseHandle(parentHeld);
+  return whole;
+}
+
+bool REMOVEOWNFILE(const std::string& path) {
+  const DWORD flags = GetFileAttributesW(WIDENAME(path).c_str());
+  return flags != INVALID_FILE_ATTRIBUTES && kindOfAttributes(flags) == ENTRYKIND::REGULAR &&
+         DeleteFileW(WIDENAME(path).c_str());
+}
+
+std::string LASTERROR() { return messageOf(lastFailure); }
+
+bool LASTERRORDENIED() { return lastFailure == ERROR_ACCESS_DENIED || lastFailure == ERROR_WRITE_PROTECT; }
 
 bool READTRUSTEDFILE(const std::string& name, size_t maxLength, std::string* text) {
   // FILE_FLAG_OPEN_REPARSE_POINT: a link is opened as itself, and then refused.

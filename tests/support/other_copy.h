@@ -6,8 +6,12 @@
 #include <string>
 
 #ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+// The C runtime's calls, not <windows.h>: its macros and types (OPTIONAL, POINTS) clash
+// with the program's names in the tests that include this. _locking is a LockFile.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/locking.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,11 +24,8 @@ class OtherCopy {
   explicit OtherCopy(const std::string& folder = ".") {
     const std::string path = folder + "/.rinktool-lock";
 #ifdef _WIN32
-    handle_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    OVERLAPPED at{};
-    held_ = handle_ != INVALID_HANDLE_VALUE &&
-            LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+    fd_ = _open(path.c_str(), _O_RDONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    held_ = fd_ >= 0 && _locking(fd_, _LK_NBLCK, 1) == 0;  // the first byte: the file was just opened
 #else
     fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     struct flock range {};
@@ -42,21 +43,16 @@ class OtherCopy {
   // The other copy quits.
   void release() {
 #ifdef _WIN32
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
+    if (fd_ >= 0) _close(fd_);
 #else
     if (fd_ >= 0) close(fd_);
-    fd_ = -1;
 #endif
+    fd_ = -1;
     held_ = false;
   }
 
  private:
-#ifdef _WIN32
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-#else
   int fd_ = -1;
-#endif
   bool held_ = false;
 };
 

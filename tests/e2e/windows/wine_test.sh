@@ -5,52 +5,7 @@
 # RINKTOOL_EXE, RINKTOOL_EXPORT_EXE (Windows), WINE_RUN (tools/wine/run.sh.in).
 source "$E2E_LIB"
 
-tm() { tmux -L "$E2E_SOCKET" "$@"; }
-
-# start SESSION DIR COMMAND: runs COMMAND in DIR in an 80x25 pane; its status goes to
-# $E2E_TMP/SESSION.status.
-start() {
-  local session=$1 dir=$2 command=$3
-  if tm has-session 2>/dev/null; then
-    tm new-session -d -s "$session" -x 80 -y 25 \
-      "cd '$dir' && $command; echo \$? > '$E2E_TMP/$session.status'; sleep 600"
-  else
-    tm -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
-      "cd '$dir' && $command; echo \$? > '$E2E_TMP/$session.status'; sleep 600"
-  fi
-}
-screen_of() { tm capture-pane -t "$1" -p; }
-keys_to() { local s=$1; shift; tm send-keys -t "$s" "$@"; }
-
-# settle SESSION: waits until the pane has not changed for half a second (Wine's console
-# writes to the terminal a little after the program), at most 15 s.
-settle() {
-  local last="" now same=0 i
-  for i in $(seq 1 150); do
-    now=$(tm capture-pane -t "$1" -p -e)
-    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
-    [ $same -ge 5 ] && return 0
-    last=$now
-    sleep 0.1
-  done
-}
-wait_for() {
-  local i
-  for i in $(seq 1 150); do
-    screen_of "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  screen_of "$1" >&2
-  fail "$1 never showed: $2"
-}
-wait_exit() {
-  local i
-  for i in $(seq 1 150); do
-    [ -s "$E2E_TMP/$1.status" ] && { cat "$E2E_TMP/$1.status"; return 0; }
-    sleep 0.1
-  done
-  fail "$1 did not end"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wine_lib.sh"
 
 linux="$E2E_TMP/linux" windows="$E2E_TMP/windows"
 e2e_league "$linux"
@@ -134,9 +89,9 @@ for f in key.db att.db season.db schedule.db teams.db carteams.db season.old tea
   cmp -s "$linux/$f" "$pristine/$f" || changed=$((changed + 1))
 done
 [ $changed -ge 1 ] || fail "the edit changed no file"
-# Beside the game files: the backup folder, as on Linux, and the lock's file, which only
-# Windows needs; no manifest and no temporary file.
-[ "$(ls -A "$windows" | grep '^\.' | grep -vx '\.rinktool-lock')" = "$(ls -A "$linux" | grep '^\.')" ] ||
+# Beside the game files: the backup folder and the lock's file, as on Linux; no manifest and
+# no temporary file.
+[ "$(ls -A "$windows" | grep '^\.')" = "$(ls -A "$linux" | grep '^\.')" ] ||
   fail "a temporary file was left behind"
 [ -d "$windows/.rinktool-backup" ] || fail "no backup folder"
 diff -r "$linux/.rinktool-backup" "$windows/.rinktool-backup" >/dev/null 2>&1 ||
