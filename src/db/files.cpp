@@ -4,10 +4,7 @@
 
 #include "db/file_system.h"
 
-namespace {
-
-// Names compare as the DOS file system did: ASCII letters in either case.
-bool sameNameAnyCase(const std::string& a, const std::string& b) {
+bool SAMENAMEANYCASE(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -16,15 +13,13 @@ bool sameNameAnyCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-}  // namespace
-
 std::optional<std::string> FINDFILE(const std::string& name) {
   std::optional<std::string> found;
   for (const std::string& entryName : FOLDERNAMES()) {
     if (name == entryName) return name;
     // Of several case-insensitive matches take the smallest, so the choice does not
     // depend on the folder's order.
-    if (sameNameAnyCase(name, entryName) && (!found || *found > entryName)) found = entryName;
+    if (SAMENAMEANYCASE(name, entryName) && (!found || *found > entryName)) found = entryName;
   }
   return found;
 }

@@ -8,6 +8,10 @@
 // (an exact match preferred), or nullopt when there is none.
 std::optional<std::string> FINDFILE(const std::string& name);
 
+// Whether two names are the same as the DOS file system compared them: ASCII letters in
+// either case.
+bool SAMENAMEANYCASE(const std::string& a, const std::string& b);
+
 // The name to open for name: the existing match, or name itself.
 std::string GAMEFILENAME(const std::string& name);
 
