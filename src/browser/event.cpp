@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "db/history.h"
+#include "db/journal_restore.h"
 #include "db/league_lock.h"
 #include "db/saving.h"
 #include "db/tables.h"
@@ -266,6 +267,16 @@ void EVENT() {
   CLEARSTATUSNOTE();  // a note is of this run's last command, never an earlier run's
   rebuild();
   SHOWFULLLIST();
+  // Unsaved changes of a run that ended without a save: restored, put aside, or (Esc) the
+  // program ends before anything is touched.
+  if (!OFFERJOURNAL()) {
+    CLEARSCREEN(0);
+    return;
+  }
+  if (MODIFIED) {
+    rebuild();
+    SHOWFULLLIST();
+  }
   if (!STARTNOTICE.empty()) {  // read-only, or an interrupted save completed: until the next key
     MESSAGE(STARTNOTICE.c_str());
     NOTICESHOWN = true;

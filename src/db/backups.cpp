@@ -180,6 +180,30 @@ void REMOVEBACKUPLEFTOVERS(std::vector<std::string>* left) {
   }
 }
 
+bool MOVEINTOBACKUP(const std::string& name, std::string* where) {
+  const FOLDERENTRY entry = ENTRYOF(name);
+  if (entry.KIND != ENTRYKIND::REGULAR || !entry.TRUSTED) return false;
+  std::vector<std::string> left;
+  const FOLDERENTRY existing = runFolder.empty() ? FOLDERENTRY{} : ENTRYOF(runFolder);
+  if (existing.KIND != ENTRYKIND::FOLDER || !existing.TRUSTED) {
+    runFolder.clear();
+    keptThisRun.clear();
+    BACKUPATTEMPT attempt;
+    if (!newRunFolder({}, &attempt, &left)) return false;
+    pruneBackups(&left);
+  }
+  std::string target = runFolder + "/" + BASENAMEOF(name);
+  for (int n = 1; ENTRYKINDOF(target) != ENTRYKIND::MISSING; ++n) {
+    if (n > 999) return false;
+    target = runFolder + "/" + BASENAMEOF(name) + "." + std::to_string(n);
+  }
+  if (!REPLACEFILE(name, target)) return false;
+  SYNCFOLDER(runFolder);
+  SYNCFOLDER(FOLDEROF(name));
+  *where = target;
+  return true;
+}
+
 void FORGETBACKUP() {
   runFolder.clear();
   keptThisRun.clear();

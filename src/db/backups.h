@@ -33,5 +33,9 @@ void KEEPBACKUP(const BACKUPATTEMPT& attempt, std::vector<std::string>* left);
 void DROPBACKUP(const BACKUPATTEMPT& attempt);
 // Removes half-made backup folders of an interrupted save (never through a link).
 void REMOVEBACKUPLEFTOVERS(std::vector<std::string>* left);
+// Moves the league folder's file name (a regular file of a trusted user, never a link)
+// into the run's backup folder, making that folder when the run has none yet; a name taken
+// there gets a number. true with the new path in *where.
+bool MOVEINTOBACKUP(const std::string& name, std::string* where);
 // A new run: the next save makes a new backup folder (the program starts as one run).
 void FORGETBACKUP();

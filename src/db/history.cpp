@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/game_files.h"
+#include "db/journal_writer.h"
 #include "db/league_lock.h"
 #include "db/tables.h"
 
@@ -89,6 +90,18 @@ void swapStep(STEP& step) {
   }
 }
 
+// The step's ranges with the bytes the tables hold now, for the recovery journal.
+void journalStep(const STEP& step, const std::string& what) {
+  std::vector<uint8_t> ranges = step.RANGES;
+  for (size_t at = 0; at + 5 <= ranges.size();) {
+    const int i = ranges[at];
+    const size_t offset = ranges[at + 1] | (ranges[at + 2] << 8), count = ranges[at + 3] | (ranges[at + 4] << 8);
+    std::memcpy(ranges.data() + at + 5, table(i) + offset, count);
+    at += 5 + count;
+  }
+  JOURNALNOTE(what, step.PLACE, ranges);
+}
+
 void takeBaseline() {
   for (int i = 0; i < TABLES; ++i) {
     TABLEAT[i] = table(i);
@@ -147,6 +160,7 @@ bool HISTORYNOTE(const std::string& what, int16_t place) {
     at += 5 + count;
   }
   BYTES += step.RANGES.size();
+  journalStep(step, step.WHAT);
   STEPS.push_back(std::move(step));
   ++POSITION;
   keepWithinLimit();
@@ -166,6 +180,7 @@ std::string HISTORYUNDO(int16_t place) {
   STEP& step = STEPS[POSITION - 1];
   if (place == HISTORYLINES && step.PLACE != HISTORYLINES) return "";
   swapStep(step);
+  journalStep(step, "undo of " + step.WHAT);
   --POSITION;
   MODIFIED = atSavedState() ? 0 : 1;
   return step.WHAT;
@@ -177,6 +192,7 @@ std::string HISTORYREDO(int16_t place) {
   STEP& step = STEPS[POSITION];
   if (place == HISTORYLINES && step.PLACE != HISTORYLINES) return "";
   swapStep(step);
+  journalStep(step, "redo of " + step.WHAT);
   ++POSITION;
   MODIFIED = atSavedState() ? 0 : 1;
   return step.WHAT;

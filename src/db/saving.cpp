@@ -13,6 +13,7 @@
 #include "db/files.h"
 #include "db/game_files.h"
 #include "db/game_folder.h"
+#include "db/journal_writer.h"
 #include "db/league_lock.h"
 #include "db/save_commit.h"
 #include "db/staged_file.h"
@@ -87,7 +88,10 @@ bool FINISHPENDINGSAVE(std::string* message) {
 SAVEOUTCOME COMMITSAVE(const SAVEPLAN& plan, std::string* message, std::vector<std::string>* left) {
   console::SignalHold hold;  // no ending signal stops a save half-way
   message->clear();
-  if (plan.empty()) return SAVEOUTCOME::DONE;
+  if (plan.empty()) {
+    JOURNALSAVED();  // every file holds the tables already
+    return SAVEOUTCOME::DONE;
+  }
   if (!stillLocked(message) || !FINISHPENDINGSAVE(message)) return SAVEOUTCOME::FAILED;
   std::vector<STAGEDFILE> staged;
   for (const SAVEPLANFILE& file : plan) {
@@ -132,6 +136,7 @@ SAVEOUTCOME COMMITSAVE(const SAVEPLAN& plan, std::string* message, std::vector<s
   // its new bytes: they are what the program knows of it.
   KEEPBACKUP(backup, left);
   for (const SAVEPLANFILE& file : plan) NOTEKNOWN(file.NAME, file.TABLE, TABLELENGTH(file.TABLE));
+  JOURNALSAVED();  // the files hold every journaled change now (or will, once recovery completes)
   switch (outcome) {
     case COMMITOUTCOME::INCOMPLETE:
       *message = FORMATTED("Write error on file '%s'", failed.c_str());

@@ -12,6 +12,8 @@
 #include "db/files.h"
 #include "db/game_files.h"
 #include "db/game_folder.h"
+#include "db/journal_restore.h"
+#include "db/journal_writer.h"
 #include "db/known_files.h"
 #include "db/league_lock.h"
 #include "db/loader.h"
@@ -114,8 +116,10 @@ int MAIN(void (*prepareLists)(), void (*eventLoop)()) {
     return status;
   }
   CURSOROFF();
+  PREPAREJOURNAL();
   prepareLists();
   eventLoop();
+  JOURNALEND();
   CLEARSCREEN(0);
   ENDSCREEN();
   std::printf("%s\n", AUTHOR);

@@ -1,5 +1,7 @@
 #include "support/scripted_backend.h"
 
+#include "console/idle_work.h"
+
 namespace console {
 
 ScriptedBackend& ScriptedBackend::keys(std::string_view bytes) {
@@ -26,6 +28,7 @@ ScriptedBackend& ScriptedBackend::paste(std::string_view bytes) {
 }
 
 int ScriptedBackend::readByte(const Screen&) {
+  runIdleWork();  // every scripted key arrives in a read of its own
   for (;;) {
     if (queue_.empty()) throw ScriptEnded();
     Entry e = queue_.front();

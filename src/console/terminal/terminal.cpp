@@ -22,6 +22,7 @@
 
 #include "console/backend.h"
 #include "console/cp437.h"
+#include "console/idle_work.h"
 #include "console/key_reader.h"
 #include "console/keys.h"
 #include "console/palette.h"
@@ -459,6 +460,9 @@ class TerminalBackend : public Backend {
     KeyReader& reader = takeReader();
     for (;;) {
       present(screen);
+      // Nothing typed ahead: the program's own work (the journal) is done now, after the
+      // screen is up to date and before the wait.
+      if (!reader.holdsByte() && !terminalBytes.arrives(0) && runIdleWork()) present(screen);
       Key key = reader.read(terminalBytes);
       switch (key.kind) {
         case Key::Kind::BYTE:

@@ -13,6 +13,7 @@
 
 #include "console/backend.h"
 #include "console/cp437.h"
+#include "console/idle_work.h"
 #include "console/key_events.h"
 #include "console/keys.h"
 #include "console/palette.h"
@@ -190,6 +191,11 @@ int nextByte(const Screen& screen, DWORD milliseconds) {
       if (now >= deadline || WaitForSingleObject(input, static_cast<DWORD>(deadline - now)) != WAIT_OBJECT_0)
         return -1;
     }
+    // Nothing typed ahead: the program's own work (the journal) is done now, after the
+    // screen is up to date and before the wait.
+    DWORD waiting = 0;
+    if (milliseconds == INFINITE && GetNumberOfConsoleInputEvents(input, &waiting) && waiting == 0 && runIdleWork())
+      present(screen);
     INPUT_RECORD record;
     DWORD got = 0;
     if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) {

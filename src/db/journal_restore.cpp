@@ -1,0 +1,150 @@
+#include "db/journal_restore.h"
+
+#include <ctime>
+
+#include "console/console.h"
+#include "console/formatted.h"
+#include "console/keys.h"
+#include "db/backups.h"
+#include "db/file_layer.h"
+#include "db/game_folder.h"
+#include "db/history.h"
+#include "db/journal_writer.h"
+#include "db/league_lock.h"
+#include "db/league_names.h"
+
+namespace {
+
+JOURNALCONTENTS OFFERED;
+bool OFFERPENDING = false;
+
+// "HH:MM on YYYY-MM-DD" of the last record.
+std::string endedAt(const JOURNALCONTENTS& contents) {
+  const std::time_t when = contents.RECORDS.empty() ? 0 : static_cast<std::time_t>(contents.RECORDS.back().TIME);
+  const std::tm local = LOCALTIMEOF(when);
+  char text[40];
+  std::strftime(text, sizeof text, "%H:%M on %Y-%m-%d", &local);
+  return text;
+}
+
+// The first file the journal names that does not hold what it held then, or "".
+std::string changedFile(const JOURNALCONTENTS& contents) {
+  const std::vector<JOURNALFILE> now = JOURNALIDENTITY();
+  if (contents.FILES.size() != now.size()) return now.empty() ? JOURNALNAME : now.front().NAME;
+  for (size_t i = 0; i < now.size(); ++i)
+    if (!(contents.FILES[i] == now[i])) return now[i].NAME;
+  return "";
+}
+
+std::string journalPath() { return GAMEFOLDERPATH(JOURNALNAME); }
+
+// Puts the journal in the backup folder; the message for row 1 says where it went.
+std::string putAside(const std::string& said) {
+  std::string where;
+  if (MOVEINTOBACKUP(JOURNALNAME, &where)) return FORMATTED("%s; the journal is kept in '%s'", said.c_str(), where.c_str());
+  return FORMATTED("%s; the journal couldn't be moved into '%s' and stays in place", said.c_str(), BACKUPFOLDER);
+}
+
+void notice(const std::string& text) {
+  if (STARTNOTICE.empty()) STARTNOTICE = text;
+}
+
+}  // namespace
+
+JOURNALFOUND PREPAREJOURNAL() {
+  OFFERPENDING = false;
+  OFFERED = {};
+  if (READONLY) return JOURNALFOUND::NONE;  // the copy that holds the lock owns the journal
+  const FOLDERENTRY entry = ENTRYOF(JOURNALNAME);
+  if (entry.KIND == ENTRYKIND::MISSING) {
+    JOURNALBEGIN(true);
+    return JOURNALFOUND::NONE;
+  }
+  std::string text;
+  if (entry.KIND != ENTRYKIND::REGULAR || !entry.TRUSTED) {
+    notice(FORMATTED("'%s' is a link or another user's: it is not acted on, and this run's edits are not journaled",
+                     journalPath().c_str()));
+    JOURNALBEGIN(false);
+    return JOURNALFOUND::FOREIGN;
+  }
+  if (!READTRUSTEDFILE(JOURNALNAME, JOURNALLIMIT, &text) ||
+      !READJOURNAL(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &OFFERED)) {
+    notice(FORMATTED("'%s' is not a journal of this program's: it is not acted on, and this run's edits are not "
+                     "journaled", journalPath().c_str()));
+    JOURNALBEGIN(false);
+    return JOURNALFOUND::NOTOURS;
+  }
+  if (OFFERED.RECORDS.empty()) {
+    // A journal cut short in its first record, or a damaged one: nothing whole to restore.
+    if (OFFERED.TAIL == JOURNALTAIL::DAMAGED) {
+      notice(putAside("The journal of unsaved changes is damaged and was not restored"));
+    } else {
+      REMOVEOWNFILE(JOURNALNAME);
+    }
+    JOURNALBEGIN(ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING);
+    return JOURNALFOUND::EMPTY;
+  }
+  const std::string changed = changedFile(OFFERED);
+  if (!changed.empty()) {
+    notice(putAside(FORMATTED("Unsaved changes of a run that ended at %s were not restored: '%s' changed since",
+                              endedAt(OFFERED).c_str(), changed.c_str())));
+    JOURNALBEGIN(ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING);
+    return JOURNALFOUND::STALE;
+  }
+  OFFERPENDING = true;
+  return JOURNALFOUND::OFFER;
+}
+
+size_t RESTORERECORDS(const JOURNALCONTENTS& contents) {
+  size_t applied = 0;
+  for (const JOURNALRECORD& record : contents.RECORDS) {
+    if (!APPLYJOURNALRECORD(record)) break;
+    HISTORYNOTE(record.WHAT, record.PLACE);
+    ++applied;
+  }
+  return applied;
+}
+
+bool OFFERJOURNAL() {
+  if (!OFFERPENDING) return true;
+  OFFERPENDING = false;
+  const size_t count = OFFERED.RECORDS.size();
+  const std::string question = FORMATTED("Unsaved changes of a run that ended at %s were found (%zu change%s). "
+                                         "Restore them?", endedAt(OFFERED).c_str(), count, count == 1 ? "" : "s");
+  MESSAGE(question.c_str());
+  for (;;) {
+    const int key = GETKEY();
+    if (key == console::keys::EXTENDED) {
+      GETKEY();
+    } else if (key == console::keys::ESC) {
+      OFFERED = {};
+      return false;
+    } else if (key == 'n' || key == 'N') {
+      STARTNOTICE.clear();
+      notice(putAside("The unsaved changes were not restored"));
+      JOURNALBEGIN(ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING);
+      OFFERED = {};
+      return true;
+    } else if (key == 'y' || key == 'Y') {
+      break;
+    }
+  }
+  // A damaged record ends the restore; the journal as found is kept for whoever wants
+  // to look at it. Otherwise this run's journal, holding the restored changes, replaces it.
+  std::string kept;
+  const bool damagedTail = OFFERED.TAIL == JOURNALTAIL::DAMAGED;
+  JOURNALBEGIN(true);
+  const size_t applied = RESTORERECORDS(OFFERED);
+  STARTNOTICE.clear();
+  if (applied < count || damagedTail) {
+    std::string where;
+    kept = MOVEINTOBACKUP(JOURNALNAME, &where) ? FORMATTED("; the journal is kept in '%s'", where.c_str()) : "";
+    STARTNOTICE = FORMATTED("%zu change%s restored; the next one in the journal is damaged%s", applied,
+                            applied == 1 ? "" : "s", kept.c_str());
+  } else {
+    STARTNOTICE = FORMATTED("%zu change%s restored: unsaved until saved; z undoes them one by one", applied,
+                            applied == 1 ? "" : "s");
+  }
+  OFFERED = {};
+  return true;
+}
