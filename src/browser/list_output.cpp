@@ -1,7 +1,7 @@
 // List output: the shown list to a file or to the printer. The league's game files and the
 // editor's own files are never written, an existing file is replaced (never written into)
-// only when the user says so, and neither a named pipe
-// nor a print command that does not end can hold the program.
+// only when the user says so, and neither a named pipe nor a print command that does not
+// end can hold the program.
 #include "browser/list_output.h"
 
 #include <cstdio>
@@ -51,7 +51,7 @@ bool toFile(const std::string& name) {
     report("Couldn't open '%s' for writing", name);
     return false;
   }
-  // The name may have been turned into a link to a game file since it was checked.
+  // The name may have been turned into a link onto the league since it was checked.
   refusal = OUTPUTREFUSAL(name, ".", &out);
   if (!refusal.empty()) {
     ABANDONOUTPUT(&out);

@@ -16,9 +16,9 @@ std::vector<std::string> FOLDERNAMES(const std::string& folder = ".");
 enum class PathKind { MISSING, REGULAR, DEVICE, OTHER };  // OTHER: a folder, a pipe, ...
 PathKind PATHKIND(const std::string& name);
 
-// List output to a file (W, rinktool-export --output). OPENOUTPUT follows name's symbolic
-// links to the path they lead to (also a missing one) and opens what the bytes go to: a
-// device itself; for a regular file or a missing name a new temporary file beside it (same
+// List output to a file (W, rinktool-export --output). OPENOUTPUT opens what the bytes go
+// to: a device itself, as name reaches it; for a regular file or a missing name (name's
+// symbolic links followed to the path they lead to) a new temporary file beside it (same
 // folder, "." + its name + ".out-" + six characters), which FINISHOUTPUT renames over it, so
 // that other names of an old file (hard links) keep its bytes and a failure leaves it whole.
 // The temporary has the old file's permission bits (and group, where that may be set); a

@@ -122,8 +122,37 @@ bool makeTemporary(int folder, const std::string& base, const struct stat* old, 
 
 }  // namespace
 
+namespace {
+
+// A device (or, with anyKind, a pipe) takes the bytes as they come, reached as the system
+// reaches it (also through links such as /dev/stdout, which lead to no path of their own).
+bool openDirectly(const std::string& name, const struct stat& st, bool anyKind, OUTPUTFILE* out) {
+  if (!anyKind && !S_ISCHR(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  // O_NONBLOCK: a named pipe put in the device's place cannot hold the program.
+  const int fd = open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (anyKind ? 0 : O_NONBLOCK));
+  if (fd < 0) return false;
+  struct stat opened {};
+  if (!anyKind && (fstat(fd, &opened) != 0 || !S_ISCHR(opened.st_mode))) {
+    close(fd);
+    errno = EINVAL;
+    return false;
+  }
+  if (!anyKind) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  out->fd = fd;
+  out->target = name;
+  return true;
+}
+
+}  // namespace
+
 bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out) {
   *out = OUTPUTFILE();
+  struct stat reached {};
+  const bool exists = stat(name.c_str(), &reached) == 0;
+  if (exists && !S_ISREG(reached.st_mode)) return openDirectly(name, reached, anyKind, out);
   const std::string target = followLinks(name);
   if (target.empty()) return false;
   const std::string base = lastPart(target);
@@ -135,43 +164,31 @@ bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out) {
   if (folder < 0) return false;
   out->target = target;
   struct stat st {};
-  const bool exists = fstatat(folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-  if (!exists && errno != ENOENT) {
+  const bool found = fstatat(folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!found && errno != ENOENT) {
     closeKeepingError(folder);
     return false;
   }
-  if (!exists || S_ISREG(st.st_mode)) {
-    // Replacing a file that may not be written would overrule its permission bits.
-    if (exists && faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0) {
-      closeKeepingError(folder);
-      return false;
-    }
-    if (!makeTemporary(folder, base, exists ? &st : nullptr, out)) {
-      closeKeepingError(folder);
-      return false;
-    }
-    out->folder = folder;
-    return true;
-  }
-  // A link here was swapped in after the chain was followed (or ends a chain too long).
-  if (S_ISLNK(st.st_mode) || (!anyKind && !S_ISCHR(st.st_mode))) {
+  // The links followed by hand must reach what the system reached: not so for a link that
+  // was swapped meanwhile, or one the system makes to an open file that has no name left.
+  if (found != exists || (found && (!S_ISREG(st.st_mode) || st.st_dev != reached.st_dev || st.st_ino != reached.st_ino))) {
     close(folder);
-    errno = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    *out = OUTPUTFILE();
+    errno = found && S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
     return false;
   }
-  // A device (or, with anyKind, a pipe) takes the bytes as they come. O_NONBLOCK: a named
-  // pipe put in the device's place cannot hold the program.
-  const int fd = openat(folder, base.c_str(),
-                        O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | (anyKind ? 0 : O_NONBLOCK));
-  close(folder);
-  if (fd < 0) return false;
-  if (!anyKind && (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))) {
-    close(fd);
-    errno = EINVAL;
+  // Replacing a file that may not be written would overrule its permission bits.
+  if (found && faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0) {
+    closeKeepingError(folder);
+    *out = OUTPUTFILE();
     return false;
   }
-  if (!anyKind) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  out->fd = fd;
+  if (!makeTemporary(folder, base, found ? &st : nullptr, out)) {
+    closeKeepingError(folder);
+    *out = OUTPUTFILE();
+    return false;
+  }
+  out->folder = folder;
   return true;
 }
 

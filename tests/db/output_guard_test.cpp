@@ -285,6 +285,17 @@ TEST_F(OutputFile, ADeviceIsWrittenAsItIs) {
   fs::create_symlink("/dev/null", at("null"));
   EXPECT_EQ(write(at("null"), "still nowhere"), "");
   EXPECT_TRUE(fs::is_symlink(at("null")));
+  // An open descriptor by its name (as /dev/stdout is): a pipe only where any kind is taken.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string byName = "/dev/fd/" + std::to_string(ends[1]);
+  EXPECT_EQ(write(byName, "refused"), std::string("open: ") + std::strerror(EINVAL));
+  EXPECT_EQ(write(byName, "through the pipe", true), "");
+  close(ends[1]);
+  char got[64] = {};
+  EXPECT_EQ(read(ends[0], got, sizeof got - 1), 16);
+  EXPECT_STREQ(got, "through the pipe");
+  close(ends[0]);
 }
 
 TEST_F(OutputFile, AFileThatMayNotBeWrittenIsNotReplaced) {
