@@ -45,13 +45,26 @@ std::string lastPart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether a link may be followed: the user's own, root's, or one of the owner of the folder
+// it lies in. Anyone else who may write a shared folder could otherwise point a list the
+// user writes there at any file of the user's.
+bool trustedLink(const std::string& path, const struct stat& link) {
+  struct stat folder {};
+  return link.st_uid == geteuid() || link.st_uid == 0 ||
+         (stat(folderPart(path).c_str(), &folder) == 0 && folder.st_uid == link.st_uid);
+}
+
 // The path name's chain of symbolic links leads to (the last one may point at nothing);
-// empty with errno set for a loop.
+// empty with errno set for a loop, or for a link of a user not trusted (EPERM).
 std::string followLinks(const std::string& name) {
   std::string path = name;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (!trustedLink(path, st)) {
+      errno = EPERM;
+      return {};
+    }
     std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
     if (n <= 0 || static_cast<size_t>(n) >= target.size()) break;

@@ -236,6 +236,31 @@ TEST_F(OutputFile, ALinkStaysALinkAndItsTargetIsReplaced) {
   EXPECT_EQ(write(at("loop.txt"), "x"), std::string("open: ") + std::strerror(ELOOP));
 }
 
+TEST_F(OutputFile, ALinkOfAnotherUserIsNotFollowed) {
+  // In a folder others may write, a link planted by one of them must not send the list
+  // over a file of the user's: only the user's, root's and the folder owner's are followed.
+  if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  struct Case {
+    uid_t owner;
+    bool followed;
+  } cases[] = {{0, true}, {65534, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    std::ofstream(at("mine.txt"), std::ios::trunc) << "precious";
+    fs::remove(at("list.txt"));
+    fs::create_symlink("mine.txt", at("list.txt"));
+    ASSERT_EQ(lchown(at("list.txt").c_str(), c.owner, c.owner), 0);
+    if (c.followed) {
+      EXPECT_EQ(write(at("list.txt"), "the list"), "");
+      EXPECT_EQ(fixture::readText(at("mine.txt")), "the list");
+    } else {
+      EXPECT_EQ(write(at("list.txt"), "the list"), std::string("open: ") + std::strerror(EPERM));
+      EXPECT_EQ(fixture::readText(at("mine.txt")), "precious");
+    }
+    EXPECT_TRUE(fs::is_symlink(at("list.txt")));
+  }
+}
+
 TEST_F(OutputFile, ANewFileGetsTheModeTheUmaskLeaves) {
   const mode_t old = umask(027);
   const std::string result = write(at("new.txt"), "fresh");
