@@ -1,6 +1,7 @@
-// List output: the shown list to a file or to the printer. The league's own files are never
-// written, an existing file is replaced only when the user says so, and neither a named pipe
-// nor a print command that does not end can hold the program.
+// List output: the shown list to a file or to the printer. The league's game files and the
+// editor's own files are never written, an existing file is replaced (never written into)
+// only when the user says so, and neither a named pipe nor a print command that does not
+// end can hold the program.
 #include "browser/list_output.h"
 
 #include <cstdio>
@@ -32,7 +33,7 @@ bool listText(std::string* text) {
 }
 
 bool toFile(const std::string& name) {
-  std::string refusal = GAMEFILEREFUSAL(name);
+  std::string refusal = OUTPUTREFUSAL(name);
   if (!refusal.empty()) {
     WAITMESSAGE(refusal.c_str());
     return false;
@@ -44,24 +45,30 @@ bool toFile(const std::string& name) {
   }
   if (kind == PathKind::REGULAR && !ASK(FORMATTED("File '%s' exists. Overwrite?", name.c_str()).c_str())) return false;
   // Only a regular file or a device takes the list, and a named pipe cannot hold the program.
-  bool regular = false;
-  const int fd = OPENOUTPUT(name, false, &regular);
-  if (fd < 0) {
+  // A file is written as a new one beside it and renamed over it when complete.
+  OUTPUTFILE out;
+  if (!OPENOUTPUT(name, false, &out)) {
     report("Couldn't open '%s' for writing", name);
     return false;
   }
-  // The name may have been turned into a link to a game file since it was checked.
-  refusal = GAMEFILEREFUSAL(name, ".", fd);
+  // The name may have been turned into a link onto the league since it was checked.
+  refusal = OUTPUTREFUSAL(name, ".", &out);
   if (!refusal.empty()) {
-    CLOSEOUTPUT(fd);
+    ABANDONOUTPUT(&out);
     WAITMESSAGE(refusal.c_str());
     return false;
   }
   std::string text;
-  bool written = listText(&text) && (!regular || TRUNCATEOUTPUT(fd)) && WRITEOUTPUT(fd, text);
-  if (!CLOSEOUTPUT(fd)) written = false;
-  if (!written) report("Write error on file '%s'", name);
-  return written;
+  if (!listText(&text) || !WRITEOUTPUT(out, text)) {
+    ABANDONOUTPUT(&out);
+    report("Write error on file '%s'", name);
+    return false;
+  }
+  if (!FINISHOUTPUT(&out)) {
+    report("Write error on file '%s'", name);
+    return false;
+  }
+  return true;
 }
 
 bool toPrinter(const std::string& name) {

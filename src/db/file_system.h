@@ -16,14 +16,28 @@ std::vector<std::string> FOLDERNAMES(const std::string& folder = ".");
 enum class PathKind { MISSING, REGULAR, DEVICE, OTHER };  // OTHER: a folder, a pipe, ...
 PathKind PATHKIND(const std::string& name);
 
-// List output to a file (W, rinktool-export --output), through a descriptor that the game
-// file guard can check once it is open. OPENOUTPUT opens name for writing, making it if
-// missing and never cutting it to length; unless anyKind, only a regular file or a device
-// is taken and a named pipe with no reader cannot hold the program. -1 with errno set.
-int OPENOUTPUT(const std::string& name, bool anyKind, bool* regular);
-bool TRUNCATEOUTPUT(int fd);
-bool WRITEOUTPUT(int fd, const std::string& text);  // all of it, or false
-bool CLOSEOUTPUT(int fd);
+// List output to a file (W, rinktool-export --output). OPENOUTPUT opens what the bytes go
+// to: a device itself, as name reaches it; for a regular file or a missing name (name's
+// symbolic links followed to the path they lead to) a new temporary file beside it (same
+// folder, "." + its name + ".out-" + six characters), which FINISHOUTPUT renames over it, so
+// that other names of an old file (hard links) keep its bytes and a failure leaves it whole.
+// The temporary has the old file's permission bits (and group, where that may be set); a
+// new file the mode any new file gets. Unless anyKind, anything else (a folder, a named
+// pipe, a socket) is refused; with anyKind it is opened and written as it is. false with
+// errno set, nothing made. The game file guard checks the open output before it is written.
+struct OUTPUTFILE {
+  int fd = -1;             // where the bytes go: the device (or pipe), or the temporary
+  intptr_t folder = -1;    // POSIX: the folder of target and the temporary, held open
+  std::string target;      // the path the output replaces, its links followed
+  std::string temporary;   // the temporary's name in that folder; empty when written directly
+};
+bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out);
+bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text);  // all of it, or false
+// Flushes the temporary and renames it over the target (a direct output is just closed).
+// false with errno set when anything failed; the temporary is then gone, the old file whole.
+bool FINISHOUTPUT(OUTPUTFILE* out);
+// Closes the output; a temporary is removed and nothing is replaced.
+void ABANDONOUTPUT(OUTPUTFILE* out);
 
 enum class ReadOutcome { READ, OPENFAILED, READFAILED, TOOLARGE, NOMEMORY };
 

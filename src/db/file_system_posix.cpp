@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 #include "db/file_system.h"
@@ -31,24 +32,209 @@ PathKind PATHKIND(const std::string& name) {
   return S_ISCHR(st.st_mode) ? PathKind::DEVICE : PathKind::OTHER;
 }
 
-int OPENOUTPUT(const std::string& name, bool anyKind, bool* regular) {
-  // O_NONBLOCK: a named pipe with no reader would otherwise hold the program for good.
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | (anyKind ? 0 : O_NONBLOCK), 0666);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || (!anyKind && !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)))) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  *regular = S_ISREG(st.st_mode);
-  if (!anyKind) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+namespace {
+
+std::string folderPart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool TRUNCATEOUTPUT(int fd) { return ftruncate(fd, 0) == 0; }
+std::string lastPart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
-bool CLOSEOUTPUT(int fd) { return close(fd) == 0; }
+// Whether a link may be followed: the user's own, root's, or one of the owner of the folder
+// it lies in. Anyone else who may write a shared folder could otherwise point a list the
+// user writes there at any file of the user's.
+bool trustedLink(const std::string& path, const struct stat& link) {
+  struct stat folder {};
+  return link.st_uid == geteuid() || link.st_uid == 0 ||
+         (stat(folderPart(path).c_str(), &folder) == 0 && folder.st_uid == link.st_uid);
+}
+
+// The path name's chain of symbolic links leads to (the last one may point at nothing);
+// empty with errno set for a loop, or for a link of a user not trusted (EPERM).
+std::string followLinks(const std::string& name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (!trustedLink(path, st)) {
+      errno = EPERM;
+      return {};
+    }
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) break;
+    target.resize(static_cast<size_t>(n));
+    path = target[0] == '/' || path.find('/') == std::string::npos ? target : folderPart(path) + "/" + target;
+  }
+  errno = ELOOP;
+  return {};
+}
+
+// Six characters for a temporary's name, different at every call.
+std::string uniqueSuffix() {
+  static unsigned counter = 0;
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  uint64_t x = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 20) ^
+               (static_cast<uint64_t>(getpid()) << 40) ^ (static_cast<uint64_t>(++counter) * 0x9E3779B97F4A7C15ull);
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    suffix.push_back(letters[x % 62]);
+  }
+  return suffix;
+}
+
+// Closes fd keeping the errno of what failed before.
+void closeKeepingError(int fd) {
+  const int error = errno;
+  close(fd);
+  errno = error;
+}
+
+// A new temporary beside base in folder, with the old file's permission bits and group
+// (old: null for a new file, which gets the mode the umask leaves).
+bool makeTemporary(int folder, const std::string& base, const struct stat* old, OUTPUTFILE* out) {
+  // A long name leaves room for the additions within the system's limit of a name.
+  const std::string stem = "." + base.substr(0, 200) + ".out-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = stem + uniqueSuffix();
+    // Private until it has the old file's mode: the old file may be readable by its owner only.
+    const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                          old ? 0600 : 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return false;
+    if (old) {
+      // Only a member of the group may give it; the mode follows, since a change of group
+      // may clear set-id bits. Set-id bits are not kept: a list is no program.
+      if (fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+        // The user's own group then, as a file the user makes there gets.
+      }
+      if (fchmod(fd, old->st_mode & 0777) != 0) {
+        const int error = errno;
+        close(fd);
+        unlinkat(folder, name.c_str(), 0);
+        errno = error;
+        return false;
+      }
+    }
+    out->fd = fd;
+    out->temporary = folderPart(out->target) + "/" + name;
+    return true;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+// A device (or, with anyKind, a pipe) takes the bytes as they come, reached as the system
+// reaches it (also through links such as /dev/stdout, which lead to no path of their own).
+bool openDirectly(const std::string& name, const struct stat& st, bool anyKind, OUTPUTFILE* out) {
+  if (!anyKind && !S_ISCHR(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  // O_NONBLOCK: a named pipe put in the device's place cannot hold the program.
+  const int fd = open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (anyKind ? 0 : O_NONBLOCK));
+  if (fd < 0) return false;
+  struct stat opened {};
+  if (!anyKind && (fstat(fd, &opened) != 0 || !S_ISCHR(opened.st_mode))) {
+    close(fd);
+    errno = EINVAL;
+    return false;
+  }
+  if (!anyKind) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  out->fd = fd;
+  out->target = name;
+  return true;
+}
+
+}  // namespace
+
+bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out) {
+  *out = OUTPUTFILE();
+  struct stat reached {};
+  const bool exists = stat(name.c_str(), &reached) == 0;
+  if (exists && !S_ISREG(reached.st_mode)) return openDirectly(name, reached, anyKind, out);
+  const std::string target = followLinks(name);
+  if (target.empty()) return false;
+  const std::string base = lastPart(target);
+  if (base.empty() || base == "." || base == "..") {
+    errno = EISDIR;
+    return false;
+  }
+  const int folder = open(folderPart(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  out->target = target;
+  struct stat st {};
+  const bool found = fstatat(folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!found && errno != ENOENT) {
+    closeKeepingError(folder);
+    return false;
+  }
+  // The links followed by hand must reach what the system reached: not so for a link that
+  // was swapped meanwhile, or one the system makes to an open file that has no name left.
+  if (found != exists || (found && (!S_ISREG(st.st_mode) || st.st_dev != reached.st_dev || st.st_ino != reached.st_ino))) {
+    close(folder);
+    *out = OUTPUTFILE();
+    errno = found && S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+    return false;
+  }
+  // Replacing a file that may not be written would overrule its permission bits.
+  if (found && faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0) {
+    closeKeepingError(folder);
+    *out = OUTPUTFILE();
+    return false;
+  }
+  if (!makeTemporary(folder, base, found ? &st : nullptr, out)) {
+    closeKeepingError(folder);
+    *out = OUTPUTFILE();
+    return false;
+  }
+  out->folder = folder;
+  return true;
+}
+
+bool FINISHOUTPUT(OUTPUTFILE* out) {
+  if (out->temporary.empty()) {
+    const bool closed = close(out->fd) == 0;
+    out->fd = -1;
+    return closed;
+  }
+  const int folder = static_cast<int>(out->folder);
+  const std::string temporary = lastPart(out->temporary);
+  bool done = fsync(out->fd) == 0;
+  done = close(out->fd) == 0 && done;
+  out->fd = -1;
+  done = done && renameat(folder, temporary.c_str(), folder, lastPart(out->target).c_str()) == 0;
+  const int error = errno;
+  if (done) fsync(folder);  // some file systems cannot flush a folder; the rename is done
+  else unlinkat(folder, temporary.c_str(), 0);
+  close(folder);
+  out->folder = -1;
+  out->temporary.clear();
+  errno = error;
+  return done;
+}
+
+void ABANDONOUTPUT(OUTPUTFILE* out) {
+  const int error = errno;
+  if (out->fd >= 0) close(out->fd);
+  if (!out->temporary.empty()) unlinkat(static_cast<int>(out->folder), lastPart(out->temporary).c_str(), 0);
+  if (out->folder >= 0) close(static_cast<int>(out->folder));
+  *out = OUTPUTFILE();
+  errno = error;
+}
 
 namespace {
 
@@ -125,8 +311,8 @@ bool writeAll(int fd, const uint8_t* bytes, size_t length) {
 
 }  // namespace
 
-bool WRITEOUTPUT(int fd, const std::string& text) {
-  return writeAll(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text) {
+  return writeAll(out.fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 bool FILEIDENTITY(const std::string& path, FILEID* id) {

@@ -71,32 +71,126 @@ PathKind PATHKIND(const std::string& name) {
   return (st.st_mode & _S_IFCHR) ? PathKind::DEVICE : PathKind::OTHER;
 }
 
-int OPENOUTPUT(const std::string& name, bool /*anyKind*/, bool* regular) {
-  const int fd = _wopen(widen(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return -1;
-  struct _stat64 st {};
-  if (_fstat64(fd, &st) != 0) {
-    _close(fd);
-    return -1;
+namespace {
+
+// Six characters for a temporary's name, different at every call.
+std::string uniqueSuffix() {
+  static unsigned counter = 0;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  uint64_t x = static_cast<uint64_t>(now.QuadPart) ^ (static_cast<uint64_t>(GetCurrentProcessId()) << 40) ^
+               (static_cast<uint64_t>(++counter) * 0x9E3779B97F4A7C15ull);
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    suffix.push_back(letters[x % 62]);
   }
-  *regular = (st.st_mode & _S_IFREG) != 0;
-  return fd;
+  return suffix;
 }
 
-bool TRUNCATEOUTPUT(int fd) { return _chsize_s(fd, 0) == 0; }
+int errnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    default:
+      return EACCES;
+  }
+}
 
-bool WRITEOUTPUT(int fd, const std::string& text) {
+}  // namespace
+
+bool OPENOUTPUT(const std::string& name, bool /*anyKind*/, OUTPUTFILE* out) {
+  *out = OUTPUTFILE();
+  out->target = name;
+  // A device (PRN, COM1, NUL) is written as it is; an existing disk file must be writable,
+  // as writing into it would need.
+  HANDLE existing = CreateFileW(widen(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (existing != INVALID_HANDLE_VALUE && !isDiskFile(existing)) {
+    out->fd = _open_osfhandle(reinterpret_cast<intptr_t>(existing), _O_WRONLY | _O_BINARY);
+    if (out->fd < 0) CloseHandle(existing);
+    return out->fd >= 0;
+  }
+  if (existing != INVALID_HANDLE_VALUE) {
+    CloseHandle(existing);
+  } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+    errno = errnoOf(GetLastError());
+    return false;
+  }
+  const size_t separator = name.find_last_of("\\/:");
+  const std::string folder = separator == std::string::npos ? "" : name.substr(0, separator + 1);
+  const std::string base = separator == std::string::npos ? name : name.substr(separator + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temporary = folder + "." + base.substr(0, 200) + ".out-" + uniqueSuffix();
+    HANDLE file = CreateFileW(widen(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      errno = errnoOf(GetLastError());
+      return false;
+    }
+    out->fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (out->fd < 0) {
+      CloseHandle(file);
+      DeleteFileW(widen(temporary).c_str());
+      errno = EACCES;
+      return false;
+    }
+    out->temporary = temporary;
+    return true;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     const size_t chunk = text.size() - done < (1u << 30) ? text.size() - done : (1u << 30);
-    const int n = _write(fd, text.data() + done, static_cast<unsigned>(chunk));
+    const int n = _write(out.fd, text.data() + done, static_cast<unsigned>(chunk));
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
 }
 
-bool CLOSEOUTPUT(int fd) { return _close(fd) == 0; }
+bool FINISHOUTPUT(OUTPUTFILE* out) {
+  if (out->temporary.empty()) {
+    const bool closed = _close(out->fd) == 0;
+    out->fd = -1;
+    return closed;
+  }
+  const intptr_t handle = _get_osfhandle(out->fd);
+  bool done = handle != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(handle));
+  done = _close(out->fd) == 0 && done;
+  out->fd = -1;
+  const std::wstring temporary = widen(out->temporary);
+  done = done && MoveFileExW(temporary.c_str(), widen(out->target).c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!done) {
+    errno = errnoOf(GetLastError());
+    DeleteFileW(temporary.c_str());
+  }
+  out->temporary.clear();
+  return done;
+}
+
+void ABANDONOUTPUT(OUTPUTFILE* out) {
+  const int error = errno;
+  if (out->fd >= 0) _close(out->fd);
+  if (!out->temporary.empty()) DeleteFileW(widen(out->temporary).c_str());
+  *out = OUTPUTFILE();
+  errno = error;
+}
 
 ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector<uint8_t>* bytes) {
   HANDLE file = openForReading(name);

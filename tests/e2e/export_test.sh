@@ -148,10 +148,22 @@ expect_error 2 "is ambiguous" --list teams --sort PCT
 expect_error 2 "unknown team code 'QQQ'" --team QQQ
 expect_error 2 "shows no changes" --changes --page 2
 expect_error 2 "is a game file" --output "$league/KEY.DB"
+expect_error 2 "is one of the editor's own files" --output "$league/.rinktool-save"
+[ -e "$league/.rinktool-save" ] && fail "the export made the manifest"
+# A write that fails (past the file-size limit) leaves the old file whole and no temporary.
+echo "old list" > "$E2E_TMP/big.txt"
+set +e
+(ulimit -f 1; export_ --all --format json --output "$E2E_TMP/big.txt") 2>"$E2E_TMP/err"
+got=$?
+set -e
+[ "$got" = 1 ] || fail "exit $got past the file-size limit"
+grep -qF "Write error on file '$E2E_TMP/big.txt'" "$E2E_TMP/err" || fail "message: $(cat "$E2E_TMP/err")"
+[ "$(cat "$E2E_TMP/big.txt")" = "old list" ] || fail "the old file was cut"
+ls -A "$E2E_TMP" | grep -q '\.out-' && fail "a temporary was left: $(ls -A "$E2E_TMP")"
 mv "$league/teams.old" "$E2E_TMP/teams.old"
 expect_error 1 "No teams.old and/or season.old" --changes
 mv "$E2E_TMP/teams.old" "$league/teams.old"
-pass "errors: one line, status 2 for usage and 1 for files"
+pass "errors: one line, status 2 for usage and 1 for files; a failed write leaves the old file"
 
 [ "$(fingerprint)" = "$before" ] || { diff <(echo "$before") <(fingerprint) >&2; fail "game files changed"; }
 pass "the game files are unchanged"

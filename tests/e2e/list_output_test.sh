@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # W with the real program: it never writes onto the league (under its names in any case,
-# through "..", a link to a game file or a link that would create a save set), replaces an
-# existing file only after y, is cancelled by Esc at its prompt (the print command is not
+# through "..", a link to a game file or a link that would create a save set) nor onto the
+# editor's own files (the manifest, lock, journal, anything kept in the backup folder by
+# any path or link), replaces an existing file only after y and by a new file (another
+# league's key.db linked to the name keeps its bytes; a link stays a link), is cancelled by Esc at its prompt (the print command is not
 # run), refuses a named pipe at once, and stops a print command that does not end, after
 # its time limit or at Esc. After each step every game file holds its old bytes.
 source "$E2E_LIB"
@@ -13,6 +15,18 @@ ln -s key.db "$league/out.txt"     # a link to a game file
 ln -s key.07 "$league/new.txt"     # a link that would make save set 07
 mkfifo "$league/pipe"
 echo "my notes" > "$league/notes.txt"
+mkdir -p "$league/.rinktool-backup/b"
+echo "kept" > "$league/.rinktool-backup/b/old.txt"
+ln -s .rinktool-backup/b/old.txt "$league/kept.txt"
+ln "$league/.rinktool-backup/b/old.txt" "$league/hard.txt"
+other="$E2E_TMP/other"
+e2e_league "$other"
+ln "$other/key.db" "$league/otherkey.txt"
+chmod 640 "$league/otherkey.txt"
+otherkey=$(sha256sum < "$other/key.db")
+mkdir "$E2E_TMP/real"
+echo "old list" > "$E2E_TMP/real/list.txt"
+ln -s "$E2E_TMP/real/list.txt" "$league/tolist.txt"
 GAMEFILES=(key.db att.db season.db schedule.db teams.db carteams.db season.old teams.old)
 sums() { (cd "$league" && sha256sum "${GAMEFILES[@]}" && ls -A | grep -vx '\.rinktool-lock'); }
 before=$(sums)
@@ -68,6 +82,19 @@ done
 [ -e "$league/key.07" ] && fail "the link made key.07"
 pass "W onto key.db, KEY.DB, sub/../att.db, a link to key.db and a link to a missing key.07 is refused"
 
+for target in .rinktool-save .rinktool-lock .rinktool-journal .rinktool-backup/b/old.txt \
+    ../league/.rinktool-backup/b/old.txt .rinktool-backup/b/new.txt kept.txt hard.txt; do
+  output "$target"
+  e2e_wait_for "Press any key to continue"
+  [ "$(message_row)" = "'$target' is one of the editor's own files" ] || fail "W onto $target: $(message_row)"
+  e2e_keys z
+  e2e_wait_for "Sorted by name"
+  unchanged "W onto $target"
+done
+[ "$(cat "$league/.rinktool-backup/b/old.txt")" = kept ] || fail "the kept file changed"
+[ "$(ls -A "$league/.rinktool-backup/b")" = old.txt ] || fail "the backup folder holds $(ls -A "$league/.rinktool-backup/b")"
+pass "W onto the manifest, lock, journal and a kept file (by path, ../, a link, a hard link) is refused"
+
 output notes.txt
 e2e_wait_for "File 'notes.txt' exists. Overwrite?"
 e2e_keys n
@@ -84,6 +111,26 @@ e2e_settle
 e2e_row 1 | grep -q "players Statistics" || fail "the confirmation outlived the next key: $(e2e_row 1)"
 unchanged "W onto notes.txt"
 pass "an existing file is replaced only after y ($lines lines), and the confirmation stays until the next key"
+
+output otherkey.txt
+e2e_wait_for "File 'otherkey.txt' exists. Overwrite?"
+e2e_keys y
+e2e_wait_for "List written to 'otherkey.txt' ("
+e2e_keys Down
+e2e_settle
+cmp -s "$league/otherkey.txt" "$league/notes.txt" || fail "otherkey.txt does not hold the list"
+[ "$(sha256sum < "$other/key.db")" = "$otherkey" ] || fail "the other league's key.db changed"
+[ "$(stat -c %a "$league/otherkey.txt")" = 640 ] || fail "mode $(stat -c %a "$league/otherkey.txt")"
+output tolist.txt
+e2e_wait_for "File 'tolist.txt' exists. Overwrite?"
+e2e_keys y
+e2e_wait_for "List written to 'tolist.txt' ("
+e2e_keys Down
+e2e_settle
+[ -L "$league/tolist.txt" ] || fail "the link was replaced by a file"
+cmp -s "$E2E_TMP/real/list.txt" "$league/notes.txt" || fail "the link's target does not hold the list"
+unchanged "W onto otherkey.txt and tolist.txt"
+pass "a hard link of another league's key.db is replaced (that key.db whole, mode kept); a link's target is replaced"
 
 e2e_keys w
 e2e_wait_for "Output to: PRN"

@@ -596,6 +596,83 @@ TEST(ExportFiles, OutputNeverReachesTheLeagueByAnyName) {
   EXPECT_TRUE(fs::exists(elsewhere.path() / "list.txt"));
 }
 
+// The editor's own files beside the league are refused like the game files, however they
+// are named: writing there would break every later save.
+TEST(ExportFiles, OutputNeverReachesTheEditorsOwnFiles) {
+  fixture::TempDir root;
+  const fs::path dir = root.path() / "L", elsewhere = root.path() / "elsewhere";
+  league().writeTo(dir);
+  const fs::path kept = dir / ".rinktool-backup" / "2024-01-01_00-00-00";
+  fs::create_directories(kept);
+  fs::create_directories(elsewhere);
+  std::ofstream(kept / "notes.txt") << "kept notes";
+  fs::create_symlink(kept / "notes.txt", elsewhere / "link.txt");
+  fs::create_hard_link(kept / "notes.txt", elsewhere / "hard.txt");
+  const std::string targets[] = {
+      (dir / ".rinktool-save").string(),
+      (dir / ".rinktool-lock").string(),
+      (dir / ".rinktool-journal").string(),
+      (kept / "notes.txt").string(),
+      "../L/.rinktool-backup/2024-01-01_00-00-00/notes.txt",
+      "../L/.rinktool-backup/new.txt",
+      "link.txt",
+      "hard.txt",
+  };
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    const ToolRun run = runTool({"--dir", dir.string(), "--output", target}, elsewhere);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "rinktool-export: '" + target +
+                           "' is one of the editor's own files; the league's files are never written"
+                           " (see rinktool-export --help)\n");
+  }
+  for (const char* name : {".rinktool-save", ".rinktool-lock", ".rinktool-journal"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  EXPECT_FALSE(fs::exists(kept.parent_path() / "new.txt"));
+  EXPECT_EQ(fixture::readText(kept / "notes.txt"), "kept notes");
+  EXPECT_TRUE(fs::is_symlink(elsewhere / "link.txt"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(root.path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.find(".out-") != std::string::npos; }), 0);
+}
+
+// An existing file is replaced, not written into: a hard link to another league's key.db
+// keeps that league whole, and the mode the file had is kept.
+TEST(ExportFiles, AnExistingOutputIsReplacedAndItsOtherNamesKeepTheirBytes) {
+  fixture::TempDir dir, other, elsewhere;
+  league().writeTo(dir.path());
+  league(false).writeTo(other.path());
+  const std::string otherKey = fixture::readText(other.path() / "key.db");
+  fs::create_hard_link(other.path() / "key.db", elsewhere.path() / "list.txt");
+  ASSERT_EQ(chmod((elsewhere.path() / "list.txt").c_str(), 0640), 0);
+  fs::create_directories(elsewhere.path() / "real");
+  std::ofstream(elsewhere.path() / "real" / "teams.csv") << "old";
+  fs::create_symlink("real/teams.csv", elsewhere.path() / "teams.csv");
+
+  const ToolRun toStdout = runTool({"--dir", dir.path().string()}, elsewhere.path());
+  ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+  const ToolRun toFile = runTool({"--dir", dir.path().string(), "--output", "list.txt"}, elsewhere.path());
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(fixture::readText(elsewhere.path() / "list.txt"), toStdout.out);
+  EXPECT_EQ(fixture::readText(other.path() / "key.db"), otherKey);
+  struct stat st {};
+  ASSERT_EQ(stat((elsewhere.path() / "list.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // A link given as the output: its target is replaced, the link stays.
+  const std::vector<std::string> csv = {"--dir", dir.path().string(), "--list", "teams", "--format", "csv"};
+  const ToolRun csvOut = runTool(csv, elsewhere.path());
+  std::vector<std::string> toLink = csv;
+  toLink.insert(toLink.end(), {"--output", "teams.csv"});
+  const ToolRun csvFile = runTool(toLink, elsewhere.path());
+  ASSERT_EQ(csvFile.status, 0) << csvFile.err;
+  EXPECT_TRUE(fs::is_symlink(elsewhere.path() / "teams.csv"));
+  EXPECT_EQ(fixture::readText(elsewhere.path() / "real" / "teams.csv"), csvOut.out);
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(elsewhere.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"list.txt", "real", "teams.csv", "teams.csv"}));
+}
+
 TEST(ExportFiles, OutputFileHoldsWhatStandardOutputGets) {
   fixture::TempDir dir, elsewhere;
   league().writeTo(dir.path());

@@ -161,30 +161,28 @@ int runExport(const std::vector<std::string>& args) {
     if (!writeAll(stdout, bytes)) return failWith(EXITFILES, "Write error on standard output");
     return EXITOK;
   }
-  // No game file is ever written: not under its own name or another, not through a link,
-  // and no new file that would be taken for one (checked again once the file is open).
+  // No game file nor any of the editor's own files is ever written: not under its own name
+  // or another, not through a link, and no new file that would be taken for one (checked
+  // again once the output is open).
   const std::string gameFolder = o.dir.empty() ? "." : o.dir;
-  auto refused = [&](int fd) {
-    const std::string refusal = GAMEFILEREFUSAL(o.output, gameFolder, fd);
-    return refusal.empty() ? 0 : failWith(EXITUSAGE, refusal + "; the game files are never written");
+  auto refused = [&](const OUTPUTFILE* opened) {
+    const std::string refusal = OUTPUTREFUSAL(o.output, gameFolder, opened);
+    return refusal.empty() ? 0 : failWith(EXITUSAGE, refusal + "; the league's files are never written");
   };
-  if (const int status = refused(-1)) return status;
-  // Not cut to length before that second check.
-  bool regular = false;
-  const int fd = OPENOUTPUT(o.output, true, &regular);
-  if (fd < 0) return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(errno));
-  if (const int status = refused(fd)) {
-    CLOSEOUTPUT(fd);
+  if (const int status = refused(nullptr)) return status;
+  // An existing file is replaced by a complete new one: its other names keep their bytes.
+  OUTPUTFILE out;
+  if (!OPENOUTPUT(o.output, true, &out))
+    return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(errno));
+  if (const int status = refused(&out)) {
+    ABANDONOUTPUT(&out);
     return status;
   }
-  if (regular && !TRUNCATEOUTPUT(fd)) {
-    const int error = errno;
-    CLOSEOUTPUT(fd);
-    return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(error));
+  if (!WRITEOUTPUT(out, bytes)) {
+    ABANDONOUTPUT(&out);
+    return failWith(EXITFILES, "Write error on file '" + o.output + "'");
   }
-  bool written = WRITEOUTPUT(fd, bytes);
-  if (!CLOSEOUTPUT(fd)) written = false;
-  if (!written) return failWith(EXITFILES, "Write error on file '" + o.output + "'");
+  if (!FINISHOUTPUT(&out)) return failWith(EXITFILES, "Write error on file '" + o.output + "'");
   return EXITOK;
 }
 
