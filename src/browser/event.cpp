@@ -278,7 +278,13 @@ void EVENT() {
     SHOWFULLLIST();
   }
   if (!STARTNOTICE.empty()) {  // read-only, or an interrupted save completed: until the next key
-    MESSAGE(STARTNOTICE.c_str());
+    // A notice of two rows holds a line break.
+    const size_t end = STARTNOTICE.find('\n');
+    MESSAGE(STARTNOTICE.substr(0, end).c_str());
+    if (end != std::string::npos) {
+      SETPOSITION(1, 2);
+      CENTER(STARTNOTICE.substr(end + 1).c_str());
+    }
     NOTICESHOWN = true;
   }
 

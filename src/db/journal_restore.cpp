@@ -38,16 +38,16 @@ std::string changedFile(const JOURNALCONTENTS& contents) {
 
 std::string journalPath() { return GAMEFOLDERPATH(JOURNALNAME); }
 
-// Puts the journal in the backup folder; the message for row 1 says where it went.
-std::string putAside(const std::string& said) {
+// Puts the journal in the backup folder; the second row of the notice says where it went.
+std::string putAside(const std::string& first) {
   std::string where;
-  if (MOVEINTOBACKUP(JOURNALNAME, &where)) return FORMATTED("%s; the journal is kept in '%s'", said.c_str(), where.c_str());
-  return FORMATTED("%s; the journal couldn't be moved into '%s' and stays in place", said.c_str(), BACKUPFOLDER);
+  if (MOVEINTOBACKUP(JOURNALNAME, &where))
+    return FORMATTED("%s\nthe journal is kept in '%s'", first.c_str(), FOLDEROF(where).c_str());
+  return FORMATTED("%s\nthe journal couldn't be moved into '%s'", first.c_str(), BACKUPFOLDER);
 }
 
-void notice(const std::string& text) {
-  if (STARTNOTICE.empty()) STARTNOTICE = text;
-}
+// The journal's notice stands before the others of the start: it is about the user's edits.
+void notice(const std::string& text) { STARTNOTICE = text; }
 
 }  // namespace
 
@@ -62,14 +62,14 @@ JOURNALFOUND PREPAREJOURNAL() {
   }
   std::string text;
   if (entry.KIND != ENTRYKIND::REGULAR || !entry.TRUSTED) {
-    notice(FORMATTED("'%s' is a link or another user's: it is not acted on, and this run's edits are not journaled",
+    notice(FORMATTED("'%s' is a link or another user's: it is not acted on\nthis run's edits are not journaled",
                      journalPath().c_str()));
     JOURNALBEGIN(false);
     return JOURNALFOUND::FOREIGN;
   }
   if (!READTRUSTEDFILE(JOURNALNAME, JOURNALLIMIT, &text) ||
       !READJOURNAL(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &OFFERED)) {
-    notice(FORMATTED("'%s' is not a journal of this program's: it is not acted on, and this run's edits are not "
+    notice(FORMATTED("'%s' is not a journal of this program's: it is not acted on\nthis run's edits are not "
                      "journaled", journalPath().c_str()));
     JOURNALBEGIN(false);
     return JOURNALFOUND::NOTOURS;
@@ -77,7 +77,7 @@ JOURNALFOUND PREPAREJOURNAL() {
   if (OFFERED.RECORDS.empty()) {
     // A journal cut short in its first record, or a damaged one: nothing whole to restore.
     if (OFFERED.TAIL == JOURNALTAIL::DAMAGED) {
-      notice(putAside("The journal of unsaved changes is damaged and was not restored"));
+      notice(putAside("The journal of unsaved changes is damaged: nothing restored"));
     } else {
       REMOVEOWNFILE(JOURNALNAME);
     }
@@ -86,8 +86,8 @@ JOURNALFOUND PREPAREJOURNAL() {
   }
   const std::string changed = changedFile(OFFERED);
   if (!changed.empty()) {
-    notice(putAside(FORMATTED("Unsaved changes of a run that ended at %s were not restored: '%s' changed since",
-                              endedAt(OFFERED).c_str(), changed.c_str())));
+    notice(putAside(FORMATTED("Not restored: '%s' changed after the run that ended at %s", changed.c_str(),
+                              endedAt(OFFERED).c_str())));
     JOURNALBEGIN(ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING);
     return JOURNALFOUND::STALE;
   }
@@ -105,13 +105,16 @@ size_t RESTORERECORDS(const JOURNALCONTENTS& contents) {
   return applied;
 }
 
+bool JOURNALWAITING() { return ENTRYKINDOF(JOURNALNAME) != ENTRYKIND::MISSING; }
+
 bool OFFERJOURNAL() {
   if (!OFFERPENDING) return true;
   OFFERPENDING = false;
   const size_t count = OFFERED.RECORDS.size();
-  const std::string question = FORMATTED("Unsaved changes of a run that ended at %s were found (%zu change%s). "
-                                         "Restore them?", endedAt(OFFERED).c_str(), count, count == 1 ? "" : "s");
-  MESSAGE(question.c_str());
+  // Two rows: the question is wider than one.
+  MESSAGE(FORMATTED("Unsaved changes of a run that ended at %s were found", endedAt(OFFERED).c_str()).c_str());
+  SETPOSITION(1, 2);
+  CENTER(FORMATTED("(%zu change%s). Restore them? (y/n, Esc ends the program)", count, count == 1 ? "" : "s").c_str());
   for (;;) {
     const int key = GETKEY();
     if (key == console::keys::EXTENDED) {
@@ -121,7 +124,7 @@ bool OFFERJOURNAL() {
       return false;
     } else if (key == 'n' || key == 'N') {
       STARTNOTICE.clear();
-      notice(putAside("The unsaved changes were not restored"));
+      notice(putAside("The unsaved changes were not restored: the files are as last saved"));
       JOURNALBEGIN(ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING);
       OFFERED = {};
       return true;
@@ -138,11 +141,11 @@ bool OFFERJOURNAL() {
   STARTNOTICE.clear();
   if (applied < count || damagedTail) {
     std::string where;
-    kept = MOVEINTOBACKUP(JOURNALNAME, &where) ? FORMATTED("; the journal is kept in '%s'", where.c_str()) : "";
+    kept = MOVEINTOBACKUP(JOURNALNAME, &where) ? FORMATTED("\nthe journal as found is kept in '%s'", FOLDEROF(where).c_str()) : "";
     STARTNOTICE = FORMATTED("%zu change%s restored; the next one in the journal is damaged%s", applied,
                             applied == 1 ? "" : "s", kept.c_str());
   } else {
-    STARTNOTICE = FORMATTED("%zu change%s restored: unsaved until saved; z undoes them one by one", applied,
+    STARTNOTICE = FORMATTED("%zu change%s restored, unsaved until saved (z undoes them one by one)", applied,
                             applied == 1 ? "" : "s");
   }
   OFFERED = {};

@@ -24,6 +24,9 @@ JOURNALFOUND PREPAREJOURNAL();
 // step per record), n puts it in the backup folder; both start this run's journal and
 // return true. Esc returns false: the program ends and nothing was touched.
 bool OFFERJOURNAL();
+// Whether the current folder holds a journal (or something under its name): unsaved edits
+// of the editor that only the editor may restore.
+bool JOURNALWAITING();
 // Applies the records to the tables through the history; the number applied (they stop
 // at the first that does not fit the tables).
 size_t RESTORERECORDS(const JOURNALCONTENTS& contents);

@@ -102,7 +102,7 @@ std::vector<JOURNALFILE> JOURNALIDENTITY() {
 void JOURNALBEGIN(bool nameIsOurs) {
   JOURNALRESET();
   BEGUN = true;
-  ACTIVE = READONLY == 0;
+  ACTIVE = READONLY == 0 && nameIsOurs;  // a name in the way was named at start already
   NAMEISOURS = nameIsOurs;
   IDENTITY = JOURNALIDENTITY();
   console::setIdleWork(idleFlush);
@@ -138,7 +138,7 @@ void JOURNALSAVED() {
   removeJournal();
   PENDING.clear();
   IDENTITY = JOURNALIDENTITY();
-  ACTIVE = READONLY == 0;  // also after a failure: the next change tries again
+  ACTIVE = READONLY == 0 && NAMEISOURS;  // also after a failure: the next change tries again
 }
 
 void JOURNALEND() {

@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "console/console.h"
+#include "db/journal_restore.h"
+#include "db/league_names.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "diff/league_values.h"
@@ -55,6 +57,9 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
   CLEARSCREEN(0);
   const bool ok = STARTUP(error) == 0;
   if (!ok) *error = dir + ": " + STARTUPFAILURE(*error);
+  if (ok && JOURNALWAITING())
+    std::fprintf(stderr, "%s: note: '%s' has unsaved edits of the editor in a journal ('%s'); these are the files "
+                 "as last saved\n", PROGRAM, dir.c_str(), JOURNALNAME);
   if (ok) {
     PREPARELISTS();
     *out = leagueValues();

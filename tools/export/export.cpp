@@ -9,6 +9,8 @@
 #include "console/console.h"
 #include "db/field_text.h"
 #include "db/file_system.h"
+#include "db/journal_restore.h"
+#include "db/league_names.h"
 #include "db/output_guard.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -117,6 +119,9 @@ int runExport(const std::vector<std::string>& args) {
   CLEARSCREEN(0);
   const int status = STARTUP(&error);
   if (status != 0) return failWith(EXITFILES, STARTUPFAILURE(error));
+  if (JOURNALWAITING())
+    std::fprintf(stderr, "%s: note: the league has unsaved edits of the editor in a journal ('%s'); these are the "
+                 "files as last saved\n", PROGRAM, JOURNALNAME);
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();

@@ -10,6 +10,8 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/screen.h"
+#include "db/journal_restore.h"
+#include "db/league_names.h"
 #include "db/league_lock.h"
 #include "db/saving.h"
 #include "db/startup.h"
@@ -186,6 +188,11 @@ int runImport(const std::vector<std::string>& args) {
     if (READONLY && STARTNOTICE == READONLYMESSAGE)
       return failWith(EXITERRORS, "the league is open in the editor; nothing written");
     if (READONLY) return failWith(EXITERRORS, STARTNOTICE.substr(0, STARTNOTICE.find(": opened")) + "; nothing written");
+    // Applying beneath the editor's unsaved edits would make its journal stale: they would
+    // no longer be restorable.
+    if (JOURNALWAITING())
+      return failWith(EXITERRORS, std::string("unsaved edits of the editor are waiting in '") + JOURNALNAME +
+                                      "': open the league in the editor to restore or decline them; nothing written");
   }
   if (STARTUP(&error) != 0) return failWith(EXITERRORS, STARTUPFAILURE(error));
   PREPARELISTS();

@@ -1,0 +1,338 @@
+// The recovery journal: its reader against cut and damaged bytes, and whole runs on a league
+// folder: edits journaled, the run ended without a save, the next start's question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/game_files.h"
+#include "db/history.h"
+#include "db/journal.h"
+#include "db/journal_restore.h"
+#include "db/journal_writer.h"
+#include "db/league_lock.h"
+#include "db/league_names.h"
+#include "db/player_layout.h"
+#include "db/save_folder.h"
+#include "support/other_copy.h"
+
+using namespace savefolder;
+
+namespace {
+
+std::vector<uint8_t> range(int table, size_t offset, const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> r = {static_cast<uint8_t>(table), static_cast<uint8_t>(offset & 0xFF),
+                            static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(bytes.size() & 0xFF),
+                            static_cast<uint8_t>(bytes.size() >> 8)};
+  r.insert(r.end(), bytes.begin(), bytes.end());
+  return r;
+}
+
+const std::vector<JOURNALFILE> FILES = {{"teams.db", 100, 1}, {"att.db", 7, 0xFFFFFFFFFFFFFFFFull}};
+const std::vector<JOURNALRECORD> RECORDS = {
+    {1700000000, HISTORYLIST, "ratings up, Sid", range(4, 3, {9, 8, 7})},
+    {1700000001, HISTORYLINES, "line editor change", range(0, 700, {1})},
+    {1700000002, HISTORYLIST, "trade", [] {
+       auto r = range(3, 0, {5, 5});
+       auto more = range(2, 65000, std::vector<uint8_t>(300, 4));
+       r.insert(r.end(), more.begin(), more.end());
+       return r;
+     }()}};
+
+std::vector<uint8_t> journalOf(const std::vector<JOURNALRECORD>& records) {
+  std::vector<uint8_t> bytes = JOURNALHEADER(FILES);
+  for (const JOURNALRECORD& r : records) APPENDJOURNALRECORD(bytes, r);
+  return bytes;
+}
+
+void expectRecords(const JOURNALCONTENTS& got, size_t count) {
+  ASSERT_EQ(got.RECORDS.size(), count);
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(got.RECORDS[i].TIME, RECORDS[i].TIME);
+    EXPECT_EQ(got.RECORDS[i].PLACE, RECORDS[i].PLACE);
+    EXPECT_EQ(got.RECORDS[i].WHAT, RECORDS[i].WHAT);
+    EXPECT_EQ(got.RECORDS[i].RANGES, RECORDS[i].RANGES);
+  }
+}
+
+}  // namespace
+
+TEST(JournalFormat, WhatIsWrittenIsReadBack) {
+  const std::vector<uint8_t> bytes = journalOf(RECORDS);
+  JOURNALCONTENTS got;
+  ASSERT_TRUE(READJOURNAL(bytes.data(), bytes.size(), &got));
+  EXPECT_EQ(got.FILES, FILES);
+  expectRecords(got, RECORDS.size());
+  EXPECT_EQ(got.TAIL, JOURNALTAIL::CLEAN);
+}
+
+// A crash while the last record was written leaves any prefix of it: every whole record
+// before it is read, and the cut is told from damage.
+TEST(JournalFormat, ALastRecordCutAtAnyByteLeavesTheRecordsBefore) {
+  const std::vector<uint8_t> whole = journalOf(RECORDS);
+  const size_t lastStart = journalOf({RECORDS[0], RECORDS[1]}).size();
+  for (size_t cut = lastStart; cut < whole.size(); ++cut) {
+    JOURNALCONTENTS got;
+    ASSERT_TRUE(READJOURNAL(whole.data(), cut, &got)) << cut;
+    expectRecords(got, 2);
+    EXPECT_EQ(got.TAIL, cut == lastStart ? JOURNALTAIL::CLEAN : JOURNALTAIL::TORN) << cut;
+  }
+}
+
+TEST(JournalFormat, AChangedByteOfARecordEndsTheJournalBeforeIt) {
+  const std::vector<uint8_t> whole = journalOf(RECORDS);
+  const size_t secondStart = journalOf({RECORDS[0]}).size(), thirdStart = journalOf({RECORDS[0], RECORDS[1]}).size();
+  for (size_t at = secondStart; at < thirdStart; ++at) {
+    std::vector<uint8_t> bytes = whole;
+    bytes[at] ^= 0x41;
+    JOURNALCONTENTS got;
+    ASSERT_TRUE(READJOURNAL(bytes.data(), bytes.size(), &got)) << at;
+    expectRecords(got, 1);
+    EXPECT_NE(got.TAIL, JOURNALTAIL::CLEAN) << at;
+  }
+}
+
+TEST(JournalFormat, BytesWithoutAnIntactHeaderAreNotAJournal) {
+  const std::vector<uint8_t> whole = journalOf(RECORDS);
+  const size_t header = JOURNALHEADER(FILES).size();
+  JOURNALCONTENTS got;
+  for (size_t cut = 0; cut < header; ++cut) EXPECT_FALSE(READJOURNAL(whole.data(), cut, &got)) << cut;
+  for (size_t at = 0; at < header; ++at) {
+    std::vector<uint8_t> bytes = whole;
+    bytes[at] ^= 0x10;
+    EXPECT_FALSE(READJOURNAL(bytes.data(), bytes.size(), &got)) << at;
+  }
+  const std::string manifest = manifestOf({});
+  EXPECT_FALSE(READJOURNAL(reinterpret_cast<const uint8_t*>(manifest.data()), manifest.size(), &got));
+}
+
+namespace {
+
+// A league folder and runs of the editor on it, each up to its first key.
+struct Runs : Folder {
+  Runs() { JOURNALRESET(); }
+  ~Runs() {
+    JOURNALRESET();
+    STARTNOTICE.clear();
+  }
+  JOURNALFOUND startRun() {
+    JOURNALRESET();
+    STARTNOTICE.clear();
+    start();
+    HISTORYSTART();
+    return PREPAREJOURNAL();
+  }
+  // The question answered with key: whether the run goes on.
+  bool answer(const std::string& key) {
+    console::ScopedScript script;
+    script->keys(key);
+    return OFFERJOURNAL();
+  }
+  static void edit(uint8_t* table, size_t offset, uint8_t value, const std::string& what = "change") {
+    table[offset] = value;
+    HISTORYNOTE(what, HISTORYLIST);
+  }
+  // Three commands of a run (one changing two tables, one undone and redone), flushed
+  // as the key waits would.
+  void editRun() {
+    edit(ATTTABLE, 20, 77, "ratings up");
+    ATTTABLE[25] = 5;
+    KEYTABLE[KEYRECORDSIZE + JERSEYNUMBER] = 6;
+    HISTORYNOTE("trade", HISTORYLIST);
+    edit(TEAMTABLE, 50, 3, "line change");
+    HISTORYUNDO(HISTORYLIST);
+    HISTORYUNDO(HISTORYLIST);
+    HISTORYREDO(HISTORYLIST);
+    ASSERT_TRUE(JOURNALFLUSH());
+  }
+  static std::vector<Bytes> tables() {
+    std::vector<Bytes> all;
+    for (int i = 0; i < SAVEDFILECOUNT; ++i) all.push_back(bytesOf(*SAVEDFILE(i).TABLE));
+    return all;
+  }
+  std::vector<std::string> backedUpJournals() const {
+    std::vector<std::string> found;
+    if (!fs::exists(BACKUPFOLDER)) return found;
+    for (const auto& e : fs::recursive_directory_iterator(BACKUPFOLDER))
+      if (e.path().filename().string().rfind(JOURNALNAME, 0) == 0) found.push_back(e.path().string());
+    return found;
+  }
+  void expectFilesAsBefore() {
+    for (const auto& [name, bytes] : before) EXPECT_EQ(readFile(name), bytes) << name;
+  }
+};
+
+}  // namespace
+
+TEST(JournalRestore, YesRestoresEveryChangeAsOneUndoStepEachAndWritesNoGameFile) {
+  Runs runs;
+  EXPECT_EQ(runs.startRun(), JOURNALFOUND::NONE);
+  const auto original = Runs::tables();
+  runs.editRun();
+  const auto edited = Runs::tables();
+  ASSERT_TRUE(fs::exists(JOURNALNAME));
+
+  // The run ends without a save (killed): the next start finds the journal on the same files.
+  ASSERT_EQ(runs.startRun(), JOURNALFOUND::OFFER);
+  EXPECT_EQ(Runs::tables(), original);
+  ASSERT_TRUE(runs.answer("y"));
+  EXPECT_EQ(Runs::tables(), edited);
+  EXPECT_EQ(MODIFIED, 1);
+  EXPECT_EQ(HISTORYUNDOABLE(), 6u);  // three changes, two undos, a redo
+  EXPECT_NE(STARTNOTICE.find("6 changes restored"), std::string::npos) << STARTNOTICE;
+  runs.expectFilesAsBefore();
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(HISTORYUNDO(HISTORYLIST).empty());
+  EXPECT_EQ(Runs::tables(), original);
+  EXPECT_EQ(MODIFIED, 0);
+
+  // The restored run journals on: a second crash loses nothing either.
+  for (int i = 0; i < 6; ++i) HISTORYREDO(HISTORYLIST);
+  ASSERT_TRUE(JOURNALFLUSH());
+  ASSERT_EQ(runs.startRun(), JOURNALFOUND::OFFER);
+  ASSERT_TRUE(runs.answer("y"));
+  EXPECT_EQ(Runs::tables(), edited);
+}
+
+TEST(JournalRestore, NoPutsTheJournalAsideAndEscTouchesNothing) {
+  Runs runs;
+  runs.startRun();
+  runs.editRun();
+  const Bytes journal = readFile(JOURNALNAME);
+  const auto original = [&] {
+    runs.startRun();
+    return Runs::tables();
+  }();
+
+  EXPECT_FALSE(runs.answer(std::string(1, '\x1b')));
+  EXPECT_EQ(readFile(JOURNALNAME), journal);
+  EXPECT_FALSE(fs::exists(BACKUPFOLDER));
+  EXPECT_EQ(Runs::tables(), original);
+
+  ASSERT_EQ(runs.startRun(), JOURNALFOUND::OFFER);
+  ASSERT_TRUE(runs.answer("n"));
+  EXPECT_EQ(Runs::tables(), original);
+  EXPECT_EQ(MODIFIED, 0);
+  EXPECT_FALSE(fs::exists(JOURNALNAME));
+  const auto kept = runs.backedUpJournals();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(readFile(kept[0]), journal);
+  runs.expectFilesAsBefore();
+}
+
+TEST(JournalRestore, AJournalOnFilesChangedSinceIsNotAppliedButKept) {
+  Runs runs;
+  runs.startRun();
+  runs.editRun();
+  const Bytes journal = readFile(JOURNALNAME);
+  Bytes season = runs.before["season.db"];
+  season[100] ^= 1;  // the game ran meanwhile
+  writeBytes("season.db", season);
+
+  EXPECT_EQ(runs.startRun(), JOURNALFOUND::STALE);
+  EXPECT_NE(STARTNOTICE.find("'season.db' changed"), std::string::npos) << STARTNOTICE;
+  EXPECT_FALSE(fs::exists(JOURNALNAME));
+  const auto kept = runs.backedUpJournals();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(readFile(kept[0]), journal);
+  EXPECT_EQ(readFile("season.db"), season);
+  EXPECT_TRUE(runs.answer(""));  // nothing is asked
+}
+
+TEST(JournalRestore, ARecordThatDoesNotFitTheTablesStopsTheRestoreThere) {
+  Runs runs;
+  runs.startRun();
+  std::vector<uint8_t> bytes = JOURNALHEADER(JOURNALIDENTITY());
+  const size_t attLength = TABLELENGTH(ATTTABLE);
+  APPENDJOURNALRECORD(bytes, {1700000000, HISTORYLIST, "first", range(4, 10, {1, 2})});
+  APPENDJOURNALRECORD(bytes, {1700000000, HISTORYLIST, "beyond", range(4, attLength - 1, {1, 2})});
+  APPENDJOURNALRECORD(bytes, {1700000000, HISTORYLIST, "after", range(4, 30, {3})});
+  writeBytes(JOURNALNAME, bytes);
+
+  ASSERT_EQ(runs.startRun(), JOURNALFOUND::OFFER);
+  const Bytes untouchedEnd(ATTTABLE + attLength - 1, ATTTABLE + attLength);
+  const uint8_t at30 = ATTTABLE[30];
+  ASSERT_TRUE(runs.answer("y"));
+  EXPECT_EQ(ATTTABLE[10], 1);
+  EXPECT_EQ(ATTTABLE[11], 2);
+  EXPECT_EQ(Bytes(ATTTABLE + attLength - 1, ATTTABLE + attLength), untouchedEnd);
+  EXPECT_EQ(ATTTABLE[30], at30);
+  EXPECT_EQ(HISTORYUNDOABLE(), 1u);
+  EXPECT_NE(STARTNOTICE.find("1 change restored; the next one in the journal is damaged"), std::string::npos)
+      << STARTNOTICE;
+  const auto kept = runs.backedUpJournals();
+  ASSERT_EQ(kept.size(), 1u);  // the journal as found, for whoever wants to look at it
+  EXPECT_EQ(readFile(kept[0]), bytes);
+}
+
+TEST(JournalRestore, AFileUnderTheJournalsNameThatIsNotOneIsLeftAloneAndNamed) {
+  Runs runs;
+  const std::string junk = "notes of mine, not a journal";
+  writeBytes(JOURNALNAME, Bytes(junk.begin(), junk.end()));
+  EXPECT_EQ(runs.startRun(), JOURNALFOUND::NOTOURS);
+  EXPECT_NE(STARTNOTICE.find(JOURNALNAME), std::string::npos) << STARTNOTICE;
+  runs.editRun();  // the run's edits are not journaled over it
+  EXPECT_EQ(readFile(JOURNALNAME), Bytes(junk.begin(), junk.end()));
+  MODIFIED = 1;
+  JOURNALEND();
+  EXPECT_EQ(readFile(JOURNALNAME), Bytes(junk.begin(), junk.end()));
+  EXPECT_FALSE(fs::exists(BACKUPFOLDER));
+}
+
+TEST(JournalRestore, ACompletedSaveRemovesTheJournalAndTheNextOneStartsOnTheSavedFiles) {
+  Runs runs;
+  runs.startRun();
+  runs.editRun();
+  EXPECT_EQ(runs.save(), "Save completed");
+  EXPECT_FALSE(fs::exists(JOURNALNAME));
+  const auto saved = Runs::tables();
+  Runs::edit(ATTTABLE, 60, 99);
+  ASSERT_TRUE(JOURNALFLUSH());
+  const auto edited = Runs::tables();
+
+  ASSERT_EQ(runs.startRun(), JOURNALFOUND::OFFER);
+  for (int i = 0; i < SAVEDFILECOUNT; ++i) EXPECT_EQ(Runs::tables()[i], saved[i]) << i;
+  ASSERT_TRUE(runs.answer("y"));
+  EXPECT_EQ(HISTORYUNDOABLE(), 1u);
+  EXPECT_EQ(Runs::tables(), edited);
+}
+
+TEST(JournalRestore, TheEndOfARunKeepsUnsavedChangesAsideAndDropsAJournalOfNone) {
+  Runs runs;
+  runs.startRun();
+  runs.editRun();
+  JOURNALEND();  // quit with n
+  EXPECT_FALSE(fs::exists(JOURNALNAME));
+  EXPECT_EQ(runs.backedUpJournals().size(), 1u);
+
+  runs.startRun();
+  Runs::edit(ATTTABLE, 20, 1);
+  HISTORYUNDO(HISTORYLIST);  // back at the saved state
+  ASSERT_TRUE(JOURNALFLUSH());
+  ASSERT_TRUE(fs::exists(JOURNALNAME));
+  EXPECT_EQ(MODIFIED, 0);
+  JOURNALEND();
+  EXPECT_FALSE(fs::exists(JOURNALNAME));
+  EXPECT_EQ(runs.backedUpJournals().size(), 1u);
+}
+
+TEST(JournalRestore, AReadOnlyCopyWritesNoJournalAndLeavesTheOthersAlone) {
+  Runs runs;
+  runs.startRun();
+  runs.editRun();
+  const Bytes journal = readFile(JOURNALNAME);
+  {
+    fixture::OtherCopy other;
+    ASSERT_TRUE(other.held());
+    LOCKLEAGUE();
+    ASSERT_EQ(READONLY, 1);
+    EXPECT_EQ(runs.startRun(), JOURNALFOUND::NONE);
+    runs.editRun();
+    MODIFIED = 1;
+    JOURNALEND();
+    EXPECT_EQ(readFile(JOURNALNAME), journal);
+    EXPECT_FALSE(fs::exists(BACKUPFOLDER));
+  }
+  READONLY = 0;
+  STARTNOTICE.clear();
+}
