@@ -55,10 +55,10 @@ start_session() {
      sh -c 'echo \$\$ > \"$dir.pid\"; exec \"\$0\"' '$RINKTOOL'; \
      echo \$? > '$E2E_TMP/status'; sleep 600"
   tmux -L "$E2E_SOCKET" set-option -g remain-on-exit on >/dev/null
-  # The list is up: its title, or a notice on row 1 in its place.
+  # The list is up: its title, or a notice or the journal's question on row 1 in its place.
   local i
   for i in $(seq 1 100); do
-    e2e_screen | grep -qE "Sorted by|The last save was interrupted|Read-only:|Couldn't lock the league|Left alone" && return 0
+    e2e_screen | grep -qE "Sorted by|The last save was interrupted|Read-only:|Couldn't lock the league|Left alone|Unsaved changes of a run|Not restored:|rinktool-journal" && return 0
     sleep 0.1
   done
   e2e_screen >&2
