@@ -6,6 +6,8 @@
 //   rebuild:   all teams, Changes, by a computed column  |  stable_sort by precomputed keys
 //   FIXI:      the consistency pass alone
 //   redraw:    SHOWFULLLIST into the screen model  |  the same row texts written plainly
+//   journal:   an edit's flush on this disk and on tmpfs  |  the edit unjournaled; the
+//              bytes of each kind of edit; the restore of 10 000 edits
 // --runs: repetitions of each benchmark (the table shows their median); --iterations: a
 // fixed count per repetition, for instruction counts, e.g.
 //   valgrind --tool=callgrind --toggle-collect='MAKEPLAYERLIST*'
@@ -37,6 +39,7 @@
 #include "db/player_layout.h"
 #include "db/startup.h"
 #include "db/tables.h"
+#include "journal_bench.h"
 #include "report.h"
 #include "stats/columns.h"
 #include "stats/derived.h"
@@ -313,6 +316,8 @@ int main(int argc, char** argv) {
         "stable_sort by precomputed keys", 3);
     add("consistency pass FIXI", "Fixi", nullptr, "", 0);
     add("full redraw into the model", "Redraw", "RedrawLimit", "plain write of the row texts", 3);
+
+    for (const bench::Figure& f : JOURNALFIGURES(largest)) figures.push_back(f);
 
     const std::string terminal =
         run({RINKTOOL_TERMBENCH, "--editor", RINKTOOL_BINARY, "--minimal", RINKTOOL_MINIMALCURSES,

@@ -3,7 +3,8 @@
 // play-offs and Changes mode, sorted by several columns both ways; list output, the record
 // editor on every column, the bulk adjustment and a trade; the line check of every team; the
 // line editor of every team; the schedule; a save into the folder, checked against memory;
-// and finally the main loop driven by the keys that the input ends with.
+// the input's key bytes as a recovery journal beside the league, offered and restored; and
+// finally the main loop driven by the keys that the input ends with.
 //
 // Input layout (see fuzz/make_corpus.py, which writes it):
 //   eight chunks, for key.db att.db season.db schedule.db teams.db carteams.db season.old
@@ -44,6 +45,11 @@
 #include "db/backups.h"
 #include "db/files.h"
 #include "db/game_files.h"
+#include "db/history.h"
+#include "db/journal.h"
+#include "db/journal_restore.h"
+#include "db/journal_writer.h"
+#include "db/league_names.h"
 #include "db/saving.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -481,7 +487,12 @@ void saveAndCheck(const Input& in) {
   if (MODIFIED != 0) fault("MODIFIED after a completed save");
   std::set<std::string> after = folderEntries();
   after.erase(BACKUPFOLDER);  // the run's first save keeps the old files there
-  if (after != before) fault("the save left other files in the folder");
+  if (after != before) {
+    std::string extra;
+    for (const std::string& name : after)
+      if (!before.count(name)) extra += name + " ";
+    fault("the save left other files in the folder", extra);
+  }
 
   for (int i = 0; i < FILECOUNT; ++i) {
     const GAMEFILE& file = GAMEFILES[i];
@@ -500,6 +511,70 @@ void saveAndCheck(const Input& in) {
       if (!onDisk || *onDisk != expected) fault("saved file differs from its table", name);
     }
   }
+}
+
+// The tables with every range of the journal's intact records written into them, up to the
+// first record with a range outside a table: what a restore may change, worked out apart.
+std::vector<std::vector<uint8_t>> expectedAfter(const JOURNALCONTENTS& contents) {
+  std::vector<std::vector<uint8_t>> tables;
+  for (int i = 0; i < SAVEDFILECOUNT; ++i) {
+    const uint8_t* t = *SAVEDFILE(i).TABLE;
+    tables.emplace_back(t, t + TABLELENGTH(t));
+  }
+  for (const JOURNALRECORD& record : contents.RECORDS) {
+    std::vector<std::vector<uint8_t>> next = tables;
+    const std::vector<uint8_t>& r = record.RANGES;
+    bool fits = true;
+    for (size_t at = 0; fits && at < r.size();) {
+      const size_t offset = r[at + 1] | r[at + 2] << 8, count = r[at + 3] | r[at + 4] << 8;
+      std::vector<uint8_t>& table = next[r[at]];
+      fits = offset + count <= table.size();
+      if (fits) std::copy(r.begin() + static_cast<long>(at) + 5, r.begin() + static_cast<long>(at + 5 + count), table.begin() + static_cast<long>(offset));
+      at += 5 + count;
+    }
+    if (!fits) break;
+    tables = std::move(next);
+  }
+  return tables;
+}
+
+// The input's keys as a journal on these very files (its header made right, so that its
+// records are reached), then as a journal of raw bytes: offered, answered y, and the tables
+// afterwards hold exactly the intact records that fit; no game file is written.
+void journalRestore(const std::string& keys) {
+  const auto original = [] {
+    std::vector<std::vector<uint8_t>> tables;
+    for (int i = 0; i < SAVEDFILECOUNT; ++i) tables.emplace_back(*SAVEDFILE(i).TABLE, *SAVEDFILE(i).TABLE + TABLELENGTH(*SAVEDFILE(i).TABLE));
+    return tables;
+  }();
+  std::vector<uint8_t> framed = JOURNALHEADER(JOURNALIDENTITY());
+  framed.insert(framed.end(), keys.begin(), keys.end());
+  const std::vector<uint8_t> raw(keys.begin(), keys.end());
+  for (const std::vector<uint8_t>& bytes : {framed, raw}) {
+    for (int i = 0; i < SAVEDFILECOUNT; ++i) std::copy(original[i].begin(), original[i].end(), *SAVEDFILE(i).TABLE);
+    writeFile(JOURNALNAME, bytes);
+    std::vector<std::optional<std::vector<uint8_t>>> files;
+    for (int i = 0; i < SAVEDFILECOUNT; ++i) files.push_back(readFile(SAVEFILENAME(SAVEDFILE(i).NAME)));
+    JOURNALCONTENTS contents;
+    const bool ours = READJOURNAL(bytes.data(), bytes.size(), &contents);
+    const auto expected = ours ? expectedAfter(contents) : original;
+    HISTORYSTART();
+    const JOURNALFOUND found = PREPAREJOURNAL();
+    withKeys([](console::ScriptedBackend& s) { s.keys("y"); }, [] { OFFERJOURNAL(); });
+    for (int i = 0; i < SAVEDFILECOUNT; ++i) {
+      const uint8_t* t = *SAVEDFILE(i).TABLE;
+      if (std::vector<uint8_t>(t, t + TABLELENGTH(t)) != expected[i]) fault("a restore changed a table outside its clean records");
+    }
+    if (found == JOURNALFOUND::OFFER && !ours) fault("a journal offered that is not one");
+    for (int i = 0; i < SAVEDFILECOUNT; ++i)
+      if (readFile(SAVEFILENAME(SAVEDFILE(i).NAME)) != files[i]) fault("a restore wrote a game file", SAVEDFILE(i).NAME);
+    JOURNALRESET();
+    unlink(JOURNALNAME);
+    std::error_code ignored;
+    std::filesystem::remove_all(BACKUPFOLDER, ignored);
+  }
+  for (int i = 0; i < SAVEDFILECOUNT; ++i) std::copy(original[i].begin(), original[i].end(), *SAVEDFILE(i).TABLE);
+  MODIFIED = 0;
 }
 
 // The main loop, driven by the input's own keys.
@@ -541,6 +616,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     schedule();
     editors();
     saveAndCheck(in);
+    journalRestore(in.keys);
     freeSession(in.keys);
   }
   RELEASETABLES();
