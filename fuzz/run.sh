@@ -58,5 +58,6 @@ artifacts="$build/fuzz-artifacts"
 mkdir -p "$corpus" "$artifacts"
 
 # -timeout: the slowest input takes well under a second, so 20 s means a hang.
-"$build/fuzz/rinktool-fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+# -error_exitcode: libFuzzer's own default, 77, is the status that means "skipped" here.
+"$build/fuzz/rinktool-fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -error_exitcode=1 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$corpus" "$seeds"

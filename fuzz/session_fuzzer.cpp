@@ -481,12 +481,14 @@ void schedule() {
 void saveAndCheck(const Input& in) {
   std::set<std::string> before = folderEntries();
   before.erase(BACKUPFOLDER);
+  before.erase(LOCKFILENAME);  // a save takes the league's lock first, and the file stays
   withKeys([](console::ScriptedBackend& s) { s.keys("zzzz"); }, [] { SAVE(0); });
   const std::string message = console::screen().rowText(1);
   if (message.find("Save completed") == std::string::npos) fault("save failed", message);
   if (MODIFIED != 0) fault("MODIFIED after a completed save");
   std::set<std::string> after = folderEntries();
   after.erase(BACKUPFOLDER);  // the run's first save keeps the old files there
+  after.erase(LOCKFILENAME);
   if (after != before) {
     std::string extra;
     for (const std::string& name : after)
