@@ -31,7 +31,9 @@ bool LOCKSTILLHELD();
 
 // The file a name stands for, its links followed; empty for a loop of links or for a link
 // whose owner is not trusted (on POSIX systems only the saving user's, root's or the game
-// folder owner's links are followed: anyone else could point a save of ours at any file).
+// folder owner's links are followed: anyone else could point a save of ours at any file;
+// a link of the folder owner's, when that is another user, only to an existing regular file
+// of that owner's, so that root's save never writes what the owner could not).
 // Windows: links are not followed; a save replaces the name itself.
 std::string RESOLVELINKS(const std::string& name);
 

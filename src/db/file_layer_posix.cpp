@@ -169,10 +169,22 @@ bool LOCKSTILLHELD() {
 
 std::string RESOLVELINKS(std::string const& name) {
   std::string path = name;
+  // A link of the folder's owner, when that is another user, leads only to a file of that
+  // owner's: root saving a league somebody else prepared must not replace or make, through
+  // that user's link, a file the user could not write.
+  bool ownersFileOnly = false;
+  uid_t folderOwner = 0;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      const bool ownersFile = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == folderOwner;
+      return !ownersFileOnly || ownersFile ? path : std::string();
+    }
     if (!trustedOwner(st.st_uid)) return {};
+    if (st.st_uid != geteuid() && st.st_uid != 0) {
+      ownersFileOnly = true;
+      folderOwner = st.st_uid;
+    }
     std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
     if (n <= 0 || static_cast<size_t>(n) >= target.size()) return {};
