@@ -81,7 +81,8 @@ enum class ENTRYKIND { MISSING, REGULAR, FOLDER, LINK, OTHER };
 ENTRYKIND ENTRYKINDOF(const std::string& path);
 
 // One entry of a folder as it is, a link not followed. TRUSTED: it belongs to the saving
-// user, to root or to the owner of the game folder (Windows keeps no owner of ours: always).
+// user, to root or to the owner of the game folder, or, a folder or regular file, to the
+// game folder's group where that group may write it (Windows keeps no owner of ours: always).
 struct FOLDERENTRY {
   std::string NAME;
   ENTRYKIND KIND = ENTRYKIND::MISSING;
@@ -121,7 +122,7 @@ std::string LASTERROR();
 bool LASTERRORDENIED();
 
 // The whole of a small regular file that is no link and that a trusted user wrote (POSIX:
-// the saving user, root or the game folder's owner; Windows keeps no owner of ours and
+// as TRUSTED of a folder's entry says; Windows keeps no owner of ours and
 // takes any). false when it is missing, something else, larger than maxLength, or
 // unreadable.
 bool READTRUSTEDFILE(const std::string& name, size_t maxLength, std::string* text);
