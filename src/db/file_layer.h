@@ -41,7 +41,8 @@ std::string RESOLVELINKS(const std::string& name);
 using FILEHANDLE = intptr_t;
 constexpr FILEHANDLE NOFILE = -1;
 
-// What a save needs to know of a file it replaces (its links followed).
+// What a save needs to know of a file it replaces: path is the file a name stands for
+// (RESOLVELINKS), so a link there is not followed but counts as no regular file.
 struct FILEATTRIBUTES {
   bool EXISTS = false;
   bool REGULAR = false;

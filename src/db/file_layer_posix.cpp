@@ -200,9 +200,12 @@ std::string RESOLVELINKS(std::string const& name) {
 FILEATTRIBUTES ATTRIBUTESOF(const std::string& path) {
   FILEATTRIBUTES attributes;
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return attributes;
+  // The entry itself: path is what RESOLVELINKS vouched for, and a link found there now was
+  // put in meanwhile by somebody else (its target's owner and mode must not reach a save).
+  if (lstat(path.c_str(), &st) != 0) return attributes;
   attributes.EXISTS = true;
   attributes.REGULAR = S_ISREG(st.st_mode);
+  if (!attributes.REGULAR) return attributes;
   attributes.WRITABLE = faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
   attributes.MODE = static_cast<uint32_t>(st.st_mode & 07777);
   attributes.OWNER = static_cast<uint32_t>(st.st_uid);
