@@ -207,7 +207,9 @@ FILEATTRIBUTES ATTRIBUTESOF(const std::string& path) {
   attributes.REGULAR = S_ISREG(st.st_mode);
   if (!attributes.REGULAR) return attributes;
   attributes.WRITABLE = faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-  attributes.MODE = static_cast<uint32_t>(st.st_mode & 07777);
+  // Permission bits only: a game file needs no set-id or sticky bit, and a saved file must
+  // never carry one (a root save would hand it to whatever the bytes are).
+  attributes.MODE = static_cast<uint32_t>(st.st_mode & 0777);
   attributes.OWNER = static_cast<uint32_t>(st.st_uid);
   attributes.GROUP = static_cast<uint32_t>(st.st_gid);
   return attributes;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Attacks on the saving machinery that got through: root saving a league that an
+# Whom saving trusts: root saving a league that an
 # unprivileged account prepared, and members of a group that shares a league. Each case
 # runs the real program and checks what must not have changed.
 source "$(dirname "$0")/save_lib.sh"
@@ -133,5 +133,5 @@ for run in "${started[@]}"; do
     failed=$((failed + 1)); echo "FAIL: $run" >&2; sed 's/^/    /' "$results/$run.out" >&2
   fi
 done
-[ "$failed" = 0 ] || fail "$failed of ${#started[@]} red-team cases"
-pass "${#started[@]} red-team cases: nothing outside the league written, every backup kept in order"
+[ "$failed" = 0 ] || fail "$failed of ${#started[@]} trust cases"
+pass "${#started[@]} trust cases: nothing outside the league written, every backup kept in order"

@@ -1,4 +1,4 @@
-// Attacks on the saving machinery that need a second account acting while a save runs.
+// Saving while a second account changes the folder under it: what a swapped entry can reach.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -21,7 +21,7 @@ using fixture::TempDir;
 // set-user-id file of another account, over and over, while root stages the file. Whatever
 // the timing, the staged file may carry only the attributes of the game file itself: taking
 // those of the link's target would give bytes the member chose that file's owner and mode.
-TEST(RedTeam, AFileSwappedForALinkWhileStagedGivesNoAttributesOfTheLinksTarget) {
+TEST(SaveRace, AFileSwappedForALinkWhileStagedGivesNoAttributesOfTheLinksTarget) {
   if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
   TempDir league, elsewhere;
   InDir in(league.path());
