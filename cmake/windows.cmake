@@ -31,7 +31,7 @@ if(RINKTOOL_TESTS)
   # or the Linux programs, and the test of the terminal's key-sequence reader (the console
   # backend reads key events instead).
   set(RINKTOOL_POSIX_TESTS db/loading_test.cpp db/saving_test.cpp db/sample_test.cpp db/output_guard_test.cpp
-                           db/save_set_posix_test.cpp browser/command_line_test.cpp
+                           db/save_set_posix_test.cpp db/save_race_test.cpp browser/command_line_test.cpp
                            tools/export_test.cpp tools/import_test.cpp tools/diff_test.cpp
                            browser/event_test.cpp browser/printer_test.cpp
                            console/key_reader_test.cpp console/signal_ignore_test.cpp)

@@ -31,7 +31,9 @@ bool LOCKSTILLHELD();
 
 // The file a name stands for, its links followed; empty for a loop of links or for a link
 // whose owner is not trusted (on POSIX systems only the saving user's, root's or the game
-// folder owner's links are followed: anyone else could point a save of ours at any file).
+// folder owner's links are followed: anyone else could point a save of ours at any file;
+// a link of the folder owner's, when that is another user, only to an existing regular file
+// of that owner's, so that root's save never writes what the owner could not).
 // Windows: links are not followed; a save replaces the name itself.
 std::string RESOLVELINKS(const std::string& name);
 
@@ -39,7 +41,8 @@ std::string RESOLVELINKS(const std::string& name);
 using FILEHANDLE = intptr_t;
 constexpr FILEHANDLE NOFILE = -1;
 
-// What a save needs to know of a file it replaces (its links followed).
+// What a save needs to know of a file it replaces: path is the file a name stands for
+// (RESOLVELINKS), so a link there is not followed but counts as no regular file.
 struct FILEATTRIBUTES {
   bool EXISTS = false;
   bool REGULAR = false;
@@ -79,7 +82,8 @@ enum class ENTRYKIND { MISSING, REGULAR, FOLDER, LINK, OTHER };
 ENTRYKIND ENTRYKINDOF(const std::string& path);
 
 // One entry of a folder as it is, a link not followed. TRUSTED: it belongs to the saving
-// user, to root or to the owner of the game folder (Windows keeps no owner of ours: always).
+// user, to root or to the owner of the game folder, or, a folder or regular file, to the
+// game folder's group where that group may write it (Windows keeps no owner of ours: always).
 struct FOLDERENTRY {
   std::string NAME;
   ENTRYKIND KIND = ENTRYKIND::MISSING;
@@ -119,7 +123,7 @@ std::string LASTERROR();
 bool LASTERRORDENIED();
 
 // The whole of a small regular file that is no link and that a trusted user wrote (POSIX:
-// the saving user, root or the game folder's owner; Windows keeps no owner of ours and
+// as TRUSTED of a folder's entry says; Windows keeps no owner of ours and
 // takes any). false when it is missing, something else, larger than maxLength, or
 // unreadable.
 bool READTRUSTEDFILE(const std::string& name, size_t maxLength, std::string* text);

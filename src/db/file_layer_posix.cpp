@@ -35,13 +35,15 @@ bool trustedOwner(uid_t owner) {
   return owner == geteuid() || owner == 0 || (folderKnown && owner == folder.st_uid);
 }
 
-// A real folder is trusted also when it belongs to the game folder's group and that group
-// may write the game folder: each member of a group that shares a league makes backup
-// folders the others use. (Links and files are trusted by their owner alone.)
-bool trustedFolder(const struct stat& st) {
+// A real folder or regular file is trusted also when it belongs to the game folder's group
+// and that group may write the game folder: each member of a group that shares a league
+// makes backups, sequence numbers and manifests the others use, and could replace any
+// file of the league anyway. (Links are trusted by their owner alone.)
+bool trustedEntry(const struct stat& st) {
   if (trustedOwner(st.st_uid)) return true;
   struct stat folder;
-  return S_ISDIR(st.st_mode) && stat(".", &folder) == 0 && (folder.st_mode & S_IWGRP) && st.st_gid == folder.st_gid;
+  return (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) && stat(".", &folder) == 0 && (folder.st_mode & S_IWGRP) &&
+         st.st_gid == folder.st_gid;
 }
 
 // The flush of a folder, where the system has it: some refuse a descriptor opened only
@@ -169,10 +171,22 @@ bool LOCKSTILLHELD() {
 
 std::string RESOLVELINKS(std::string const& name) {
   std::string path = name;
+  // A link of the folder's owner, when that is another user, leads only to a file of that
+  // owner's: root saving a league somebody else prepared must not replace or make, through
+  // that user's link, a file the user could not write.
+  bool ownersFileOnly = false;
+  uid_t folderOwner = 0;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      const bool ownersFile = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == folderOwner;
+      return !ownersFileOnly || ownersFile ? path : std::string();
+    }
     if (!trustedOwner(st.st_uid)) return {};
+    if (st.st_uid != geteuid() && st.st_uid != 0) {
+      ownersFileOnly = true;
+      folderOwner = st.st_uid;
+    }
     std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
     if (n <= 0 || static_cast<size_t>(n) >= target.size()) return {};
@@ -186,11 +200,16 @@ std::string RESOLVELINKS(std::string const& name) {
 FILEATTRIBUTES ATTRIBUTESOF(const std::string& path) {
   FILEATTRIBUTES attributes;
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return attributes;
+  // The entry itself: path is what RESOLVELINKS vouched for, and a link found there now was
+  // put in meanwhile by somebody else (its target's owner and mode must not reach a save).
+  if (lstat(path.c_str(), &st) != 0) return attributes;
   attributes.EXISTS = true;
   attributes.REGULAR = S_ISREG(st.st_mode);
+  if (!attributes.REGULAR) return attributes;
   attributes.WRITABLE = faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-  attributes.MODE = static_cast<uint32_t>(st.st_mode & 07777);
+  // Permission bits only: a game file needs no set-id or sticky bit, and a saved file must
+  // never carry one (a root save would hand it to whatever the bytes are).
+  attributes.MODE = static_cast<uint32_t>(st.st_mode & 0777);
   attributes.OWNER = static_cast<uint32_t>(st.st_uid);
   attributes.GROUP = static_cast<uint32_t>(st.st_gid);
   return attributes;
@@ -300,7 +319,7 @@ bool MAKEFOLDER(const std::string& path) {
   const int fd = openFolder(path, true);
   if (fd < 0) return failWith(errno);
   struct stat st;
-  const bool ours = fstat(fd, &st) == 0 && trustedFolder(st);
+  const bool ours = fstat(fd, &st) == 0 && trustedEntry(st);
   if (ours) shareFolder(fd);
   close(fd);
   return ours || failWith(EPERM);
@@ -351,7 +370,7 @@ std::vector<FOLDERENTRY> FOLDERENTRIES(const std::string& folder, bool* real) {
                  : S_ISDIR(st.st_mode) ? ENTRYKIND::FOLDER
                  : S_ISLNK(st.st_mode) ? ENTRYKIND::LINK
                                        : ENTRYKIND::OTHER;
-      one.TRUSTED = trustedFolder(st);
+      one.TRUSTED = trustedEntry(st);
     }
     entries.push_back(one);
   }
@@ -364,7 +383,7 @@ FOLDERENTRY ENTRYOF(const std::string& path) {
   one.NAME = BASENAMEOF(path);
   one.KIND = ENTRYKINDOF(path);
   struct stat st;
-  one.TRUSTED = lstat(path.c_str(), &st) == 0 && trustedFolder(st);
+  one.TRUSTED = lstat(path.c_str(), &st) == 0 && trustedEntry(st);
   return one;
 }
 
@@ -380,7 +399,7 @@ bool REMOVEOWNFOLDER(const std::string& parent, const std::string& name, std::ve
     close(parentFd);
     return errno == ENOENT;
   }
-  const int fd = S_ISDIR(st.st_mode) && trustedFolder(st) ? openFolder(name, true, parentFd) : -1;
+  const int fd = S_ISDIR(st.st_mode) && trustedEntry(st) ? openFolder(name, true, parentFd) : -1;
   struct stat opened;
   DIR* dir = fd >= 0 && fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev
                  ? fdopendir(fd)
@@ -413,7 +432,7 @@ bool REMOVEOWNFOLDER(const std::string& parent, const std::string& name, std::ve
 
 bool REMOVEOWNFILE(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && trustedOwner(st.st_uid) && unlink(path.c_str()) == 0;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && trustedEntry(st) && unlink(path.c_str()) == 0;
 }
 
 std::string LASTERROR() { return std::strerror(lastFailure); }
@@ -425,7 +444,7 @@ bool READTRUSTEDFILE(const std::string& name, size_t maxLength, std::string* tex
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) <= maxLength &&
-            trustedOwner(st.st_uid);
+            trustedEntry(st);
   char buffer[4096];
   while (ok) {
     const ssize_t n = read(fd, buffer, sizeof buffer);

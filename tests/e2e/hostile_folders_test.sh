@@ -226,6 +226,20 @@ run_question_window() {
     for name in teams.db carteams.db key.db att.db teams.00 carteams.00 season.00 key.00; do
       [ "$(state_of "$dir" "$name")" = old ] || fail "$name written by a save that was declined"
     done
+    # A write while "Are you sure to save?" is up is asked about too.
+    e2e_keys X; e2e_wait_for "Are you sure to save?"
+    printf 'G' | dd of="$dir/key.00" bs=1 seek=9 conv=notrunc 2>/dev/null
+    cp "$dir/key.00" "$dir.key.game"
+    e2e_keys y
+    e2e_wait_for "'season.db' was changed by another program. Overwrite?"  # (in the order of writing)
+    e2e_keys y
+    e2e_wait_for "'key.00' was changed by another program. Overwrite?"
+    e2e_keys n
+    e2e_settle
+    cmp -s "$dir/key.00" "$dir.key.game" || fail "key.00 was overwritten unasked"
+    for name in teams.db carteams.db key.db att.db teams.00 carteams.00 season.00; do
+      [ "$(state_of "$dir" "$name")" = old ] || fail "$name written by the second declined save"
+    done
     quit_session yes n ) || fail "the session"
 }
 
