@@ -38,19 +38,22 @@ void stop(const std::string& why) {
   closeJournal();
   ACTIVE = false;
   PENDING.clear();
-  PROBLEM = FORMATTED("Unsaved edits are not journaled: %s", why.c_str());
+  PROBLEM = FORMATTED("Edits are not journaled (%s)", why.c_str());
 }
 
 // The first write: header and records under a temporary name, flushed, then renamed.
 bool create() {
-  if (!NAMEISOURS && ENTRYOF(JOURNALNAME).KIND != ENTRYKIND::MISSING) {
+  // The name is replaced only where it is free or holds a journal of ours (the one being
+  // restored): an entry planted there meanwhile is left alone.
+  const FOLDERENTRY entry = ENTRYOF(JOURNALNAME);
+  if (entry.KIND != ENTRYKIND::MISSING && !(NAMEISOURS && entry.KIND == ENTRYKIND::REGULAR && entry.TRUSTED)) {
     stop(FORMATTED("'%s' is in the way", JOURNALNAME));
     return false;
   }
   std::string temporary;
   const FILEHANDLE file = CREATETEMPORARY(JOURNALNAME, &temporary);
   if (file == NOFILE) {
-    stop(FORMATTED("couldn't create '%s' (%s)", JOURNALNAME, LASTERROR().c_str()));
+    stop(FORMATTED("'%s': %s", JOURNALNAME, LASTERROR().c_str()));
     return false;
   }
   SHAREWITHFOLDERGROUP(file);  // another member of a group that shares the league may restore it
@@ -60,7 +63,7 @@ bool create() {
     const std::string why = LASTERROR();
     CLOSEFILE(file);
     REMOVEFILE(temporary);
-    stop(FORMATTED("couldn't write '%s' (%s)", JOURNALNAME, why.c_str()));
+    stop(FORMATTED("'%s': %s", JOURNALNAME, why.c_str()));
     return false;
   }
   SYNCFOLDER(".");
@@ -124,7 +127,7 @@ bool JOURNALFLUSH() {
     if (!create()) return false;
   } else if (!WRITEALL(OPENED, PENDING.data(), PENDING.size()) || !FLUSHFILE(OPENED)) {
     // The records written before stay restorable; a torn one ends the journal there.
-    stop(FORMATTED("couldn't write '%s' (%s)", JOURNALNAME, LASTERROR().c_str()));
+    stop(FORMATTED("'%s': %s", JOURNALNAME, LASTERROR().c_str()));
     return false;
   } else {
     BYTES += PENDING.size();

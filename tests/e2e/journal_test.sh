@@ -235,3 +235,29 @@ status=0
 grep -q "unsaved edits of the editor are waiting" "$E2E_TMP/import.err" || fail "import: $(cat "$E2E_TMP/import.err")"
 for name in "${ORDER[@]}"; do cmp -s "$dir/$name" "$base/$name" || fail "import: $name changed"; done
 pass "the import refuses while a journal waits, and the export says so"
+
+# Keys that arrive in one read are journaled together: twenty ratings keys (down, up, ...,
+# each a change) sent at once cost a flush or two, the same keys sent one by one a flush each.
+dir=$(new_league batched)
+(
+  start_session "$dir"
+  e2e_keys o
+  e2e_settle
+  attach_strace "$dir" "$dir.strace" -e trace=fsync,fdatasync
+  e2e_text "34343434343434343434"
+  e2e_settle
+  detach_strace
+  together=$(grep -cE '^[0-9]+ +f(data)?sync\(' "$dir.strace" || true)
+  attach_strace "$dir" "$dir.strace2" -e trace=fsync,fdatasync
+  for i in $(seq 1 10); do e2e_keys 3; e2e_settle; e2e_keys 4; e2e_settle; done
+  detach_strace
+  apart=$(grep -cE '^[0-9]+ +f(data)?sync\(' "$dir.strace2" || true)
+  [ "$together" -ge 1 ] && [ "$together" -le 3 ] || fail "twenty keys at once: $together flushes"
+  [ "$apart" -ge 20 ] || fail "twenty keys one by one: $apart flushes"
+  echo "flushes: $together for twenty keys at once, $apart for twenty one by one"
+  e2e_keys q
+  e2e_settle
+  e2e_keys n
+  [ "$(e2e_wait_exit)" = 0 ] || fail "batched: the exit status"
+) || exit 1
+pass "keys that arrive together are journaled together, a flush or two for twenty"

@@ -155,11 +155,12 @@ run_term() {
     wait_text $s "Do you want to save changes?"
     tmx send-keys -t $s n
   done
+  # Quitting with n keeps the unsaved edits' journal in the backup folder; no game file is written.
   for s in a b; do
     local i
     for i in $(seq 1 100); do [ -s "$dir/$s.status" ] && break; sleep 0.1; done
     [ "$(cat "$dir/$s.status" 2>/dev/null)" = 0 ] || die "$s ended with status $(cat "$dir/$s.status" 2>/dev/null)"
-    diff -r -x .rinktool-lock "$league" "$dir/$s" >/dev/null || die "$s wrote a game file"
+    diff -r -x .rinktool-lock -x .rinktool-backup "$league" "$dir/$s" >/dev/null || die "$s wrote a game file"
   done
   tmx kill-server 2>/dev/null || true
   echo "ok: $term: $step stray and modified keys"
