@@ -1,17 +1,21 @@
 #include "db/journal_restore.h"
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "console/console.h"
 #include "console/formatted.h"
 #include "console/keys.h"
 #include "db/backups.h"
 #include "db/file_layer.h"
+#include "db/game_files.h"
 #include "db/game_folder.h"
 #include "db/history.h"
 #include "db/journal_writer.h"
 #include "db/league_lock.h"
 #include "db/league_names.h"
+#include "db/tables.h"
 
 namespace {
 
@@ -47,6 +51,30 @@ std::string putAside(const std::string& first) {
 }
 
 // The journal's notice stands before the others of the start: it is about the user's edits.
+// Whether the files hold every change of the journal already (a save that completed after
+// its commit point, the journal not yet removed): its records, applied to a copy of the
+// tables, change nothing.
+bool alreadySaved(const JOURNALCONTENTS& contents) {
+  std::vector<std::vector<uint8_t>> now;
+  for (int i = 0; i < SAVEDFILECOUNT; ++i) {
+    const uint8_t* table = *SAVEDFILE(i).TABLE;
+    now.emplace_back(table, table + (table ? TABLELENGTH(table) : 0));
+  }
+  std::vector<std::vector<uint8_t>> applied = now;
+  for (const JOURNALRECORD& record : contents.RECORDS) {
+    const std::vector<uint8_t>& r = record.RANGES;
+    for (size_t at = 0; at + 5 <= r.size();) {
+      const size_t offset = r[at + 1] | r[at + 2] << 8, count = r[at + 3] | r[at + 4] << 8;
+      std::vector<uint8_t>& table = applied[r[at]];
+      if (offset + count > table.size() || at + 5 + count > r.size()) return false;
+      std::copy(r.begin() + static_cast<std::ptrdiff_t>(at + 5), r.begin() + static_cast<std::ptrdiff_t>(at + 5 + count),
+                table.begin() + static_cast<std::ptrdiff_t>(offset));
+      at += 5 + count;
+    }
+  }
+  return applied == now;
+}
+
 void notice(const std::string& text) { STARTNOTICE = text; }
 
 }  // namespace
@@ -85,6 +113,11 @@ JOURNALFOUND PREPAREJOURNAL() {
     return JOURNALFOUND::EMPTY;
   }
   const std::string changed = changedFile(OFFERED);
+  if (!changed.empty() && alreadySaved(OFFERED)) {
+    REMOVEOWNFILE(JOURNALNAME);  // nothing in it that the files do not hold
+    JOURNALBEGIN(ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING);
+    return JOURNALFOUND::EMPTY;
+  }
   if (!changed.empty()) {
     notice(putAside(FORMATTED("Not restored: '%s' changed after the run that ended at %s", changed.c_str(),
                               endedAt(OFFERED).c_str())));

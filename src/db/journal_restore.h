@@ -10,7 +10,7 @@
 enum class JOURNALFOUND {
   NONE,
   OFFER,     // one of ours on the files as they are: to be offered
-  EMPTY,     // one of ours without a whole record: removed, nothing to restore
+  EMPTY,     // one of ours with nothing the files do not hold: removed
   STALE,     // one of ours, but a file changed since: put in the backup folder
   FOREIGN,   // a link, another user's, or not a regular file: not acted on
   NOTOURS,   // not a journal of this program's, or too large: not acted on

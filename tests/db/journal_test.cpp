@@ -239,6 +239,24 @@ TEST(JournalRestore, AJournalOnFilesChangedSinceIsNotAppliedButKept) {
   EXPECT_TRUE(runs.answer(""));  // nothing is asked
 }
 
+// Killed past a save's commit point, before the journal was removed: the files hold all of
+// it, so it goes without a word (no "changed since" for changes that were saved).
+TEST(JournalRestore, AJournalTheFilesHoldAlreadyIsRemovedQuietly) {
+  Runs runs;
+  runs.startRun();
+  runs.editRun();
+  const Bytes journal = readFile(JOURNALNAME);
+  EXPECT_EQ(runs.save(), "Save completed");
+  writeBytes(JOURNALNAME, journal);
+  const auto saved = Runs::tables();
+
+  EXPECT_EQ(runs.startRun(), JOURNALFOUND::EMPTY);
+  EXPECT_FALSE(fs::exists(JOURNALNAME));
+  EXPECT_TRUE(runs.backedUpJournals().empty());
+  EXPECT_EQ(STARTNOTICE, "");
+  EXPECT_EQ(Runs::tables(), saved);
+}
+
 TEST(JournalRestore, ARecordThatDoesNotFitTheTablesStopsTheRestoreThere) {
   Runs runs;
   runs.startRun();

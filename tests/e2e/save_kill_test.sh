@@ -55,7 +55,9 @@ run_killed_case() {
     SESSION=restart start_session "$dir"  # a server of its own: the first one may still be ending
     notice=$(message_row)
     echo "$notice" > "$dir.notice"
-    e2e_keys q
+    # Killed before its commit point, the save leaves the session's journal on the old
+    # files: Esc at its question ends the program touching nothing.
+    if e2e_screen | grep -q "Restore them?"; then e2e_keys Escape; else e2e_keys q; fi
     local status
     status=$(e2e_wait_exit)
     [ "$status" = 0 ] || fail "exit status $status after the restart"
