@@ -50,7 +50,6 @@ std::string putAside(const std::string& first) {
   return FORMATTED("%s\nthe journal couldn't be moved into '%s'", first.c_str(), BACKUPFOLDER);
 }
 
-// The journal's notice stands before the others of the start: it is about the user's edits.
 // Whether the files hold every change of the journal already (a save that completed after
 // its commit point, the journal not yet removed): its records, applied to a copy of the
 // tables, change nothing.
@@ -75,6 +74,7 @@ bool alreadySaved(const JOURNALCONTENTS& contents) {
   return applied == now;
 }
 
+// The journal's notice stands before the others of the start: it is about the user's edits.
 void notice(const std::string& text) { STARTNOTICE = text; }
 
 }  // namespace
