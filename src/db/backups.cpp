@@ -77,16 +77,7 @@ bool keepInto(const std::string& folder, const STAGEDFILE& file) {
 }
 
 bool writeSequence(const std::string& folder, unsigned long long sequence) {
-  std::string temporary;
-  const std::string text = std::to_string(sequence) + "\n";
-  const FILEHANDLE file = CREATETEMPORARY(folder + "/" + BACKUPSEQUENCENAME, &temporary);
-  if (file == NOFILE) return false;
-  SHAREWITHFOLDERGROUP(file);
-  bool ok = WRITEALL(file, reinterpret_cast<const uint8_t*>(text.data()), text.size()) && FLUSHFILE(file);
-  ok = CLOSEFILE(file) && ok;
-  ok = ok && REPLACEFILE(temporary, folder + "/" + BACKUPSEQUENCENAME);
-  if (!ok) REMOVEFILE(temporary);
-  return ok;
+  return WRITENEWFILE(folder + "/" + BACKUPSEQUENCENAME, std::to_string(sequence) + "\n");
 }
 
 // A new folder for this run: filled under a temporary name and then renamed, so that a
@@ -105,13 +96,14 @@ bool newRunFolder(const std::vector<const STAGEDFILE*>& wanted, BACKUPATTEMPT* a
   for (const STAGEDFILE* file : wanted) ok = ok && keepInto(building, *file);
   if (ok) SYNCFOLDER(building);
   // A name in use (two runs within one second, or a clock set back) is never reused: the
-  // next free second's name.
+  // next free second's name. Every step works inside the backup folder opened as itself, so a
+  // folder swapped for a link meanwhile makes it fail, never leads it elsewhere.
   std::string name;
   for (int later = 0; ok && later < 600 && name.empty(); ++later) {
-    const std::string candidate = ROOT + "/" + stampOf(now + later);
-    if (ENTRYKINDOF(candidate) == ENTRYKIND::MISSING) name = candidate;
+    const std::string candidate = stampOf(now + later);
+    if (RENAMEINFOLDER(ROOT, BASENAMEOF(building), candidate)) name = ROOT + "/" + candidate;
   }
-  if (!ok || name.empty() || !REPLACEFILE(building, name)) {
+  if (name.empty()) {
     REMOVEOWNFOLDER(ROOT, BASENAMEOF(building), &ignored);
     return false;
   }

@@ -72,8 +72,16 @@ bool CLOSEFILE(FILEHANDLE file);
 void SYNCFOLDER(const std::string& folder);
 // Moves from over to, atomically and durably.
 bool REPLACEFILE(const std::string& from, const std::string& to);
-// A second name for the file at from (a copy where the file system has no hard links).
+// A second name for the file at from (a copy where the file system has no hard links). The
+// folders of to, a path inside the game folder, are opened as themselves: a folder swapped
+// for a link meanwhile makes the call fail, never puts the name where the link leads.
 bool LINKORCOPY(const std::string& from, const std::string& to);
+// A new file at path (inside the game folder, its folders opened as LINKORCOPY opens them)
+// holding text, flushed; false when the name is taken or anything fails (nothing is left).
+bool WRITENEWFILE(const std::string& path, const std::string& text);
+// Renames the entry from of folder (opened as itself) to the name to, which must be free:
+// nothing is ever replaced. false with the name in use, or on any failure.
+bool RENAMEINFOLDER(const std::string& folder, const std::string& from, const std::string& to);
 bool REMOVEFILE(const std::string& path);
 bool REMOVEFOLDER(const std::string& path);  // an empty one
 
@@ -109,8 +117,8 @@ bool REMOVEOWNFILE(const std::string& path);
 // too), so that every member of a group that shares the league can add to it; or finds it
 // there already as a real, trusted folder (not a link to one).
 bool MAKEFOLDER(const std::string& path);
-// A new empty folder named prefix + six characters, made as MAKEFOLDER makes one; its path,
-// or empty.
+// A new empty folder named prefix + six characters, made as MAKEFOLDER makes one, in the
+// folder of prefix opened as itself (never through a link); its path, or empty.
 std::string MAKETEMPORARYFOLDER(const std::string& prefix);
 // Gives an open file of ours the permission bits a file of the game folder's group would
 // need: readable and writable by the group where the folder is group-writable.

@@ -5,13 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "console/signal_hold.h"
 #include "db/file_layer.h"
+#include "db/file_system.h"
 #include "db/league_names.h"
 
 namespace {
@@ -114,6 +119,32 @@ void shareFolder(int fd) {
   if (st.st_gid != share.group) (void)!fchown(fd, static_cast<uid_t>(-1), share.group);
   (void)fchmod(fd, share.mode);
 }
+// Opens the folders of path one by one, each as itself (O_NOFOLLOW), and returns the last
+// with the path's final name in *base; -1 for a link, a path that leaves the game folder
+// (absolute, or through ".."), or any failure.
+int openFoldersOf(const std::string& path, std::string* base) {
+  if (path.empty() || path[0] == '/') return -1;
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= path.size();) {
+    const size_t slash = std::min(path.find('/', at), path.size());
+    const std::string part = path.substr(at, slash - at);
+    if (part == "..") return -1;
+    if (!part.empty() && part != ".") parts.push_back(part);
+    at = slash + 1;
+  }
+  if (parts.empty()) return -1;
+  *base = parts.back();
+  parts.pop_back();
+  int fd = openFolder(".");
+  for (const std::string& part : parts) {
+    if (fd < 0) return -1;
+    const int next = openFolder(part, true, fd);
+    close(fd);
+    fd = next;
+  }
+  return fd;
+}
+
 }  // namespace
 
 FOLDERLOCK LOCKFOLDER(const std::string& folder, std::string* reason) {
@@ -277,12 +308,17 @@ bool REPLACEFILE(const std::string& from, const std::string& to) {
 }
 
 bool LINKORCOPY(const std::string& from, const std::string& to) {
-  if (link(from.c_str(), to.c_str()) == 0) return true;
+  std::string base;
+  const int folder = openFoldersOf(to, &base);
+  if (folder < 0) return failWith(errno);
+  if (linkat(AT_FDCWD, from.c_str(), folder, base.c_str(), 0) == 0) {
+    close(folder);
+    return true;
+  }
   const int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return false;
   struct stat st;
-  const int out = fstat(in, &st) == 0 && S_ISREG(st.st_mode)
-                      ? open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777)
+  const int out = in >= 0 && fstat(in, &st) == 0 && S_ISREG(st.st_mode)
+                      ? openat(folder, base.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777)
                       : -1;
   bool ok = out >= 0;
   uint8_t buffer[65536];
@@ -297,8 +333,47 @@ bool LINKORCOPY(const std::string& from, const std::string& to) {
   }
   ok = ok && FLUSHFILE(out);
   if (out >= 0) ok = close(out) == 0 && ok;
-  close(in);
-  if (!ok && out >= 0) unlink(to.c_str());
+  if (in >= 0) close(in);
+  if (!ok && out >= 0) unlinkat(folder, base.c_str(), 0);
+  close(folder);
+  return ok;
+}
+
+bool WRITENEWFILE(const std::string& path, const std::string& text) {
+  std::string base;
+  const int folder = openFoldersOf(path, &base);
+  if (folder < 0) return failWith(errno);
+  const int fd = openat(folder, base.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  bool ok = fd >= 0;
+  if (ok) SHAREWITHFOLDERGROUP(fd);
+  ok = ok && WRITEALL(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size()) && FLUSHFILE(fd);
+  if (fd >= 0) ok = close(fd) == 0 && ok;
+  if (!ok && fd >= 0) unlinkat(folder, base.c_str(), 0);
+  close(folder);
+  return ok;
+}
+
+bool RENAMEINFOLDER(const std::string& folder, const std::string& from, const std::string& to) {
+  std::string base;
+  const int parent = openFoldersOf(folder, &base);
+  const int fd = parent < 0 ? -1 : openFolder(base, true, parent);
+  if (parent >= 0) close(parent);
+  if (fd < 0) return failWith(errno);
+  bool ok = false;
+#ifdef RENAME_NOREPLACE
+  ok = renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0;
+  const bool tried = ok || errno != EINVAL;  // EINVAL: the file system cannot refuse to replace
+#else
+  const bool tried = false;
+#endif
+  // Without a rename that refuses to replace, the name is looked at first (a name made in
+  // between is the only window).
+  struct stat st;
+  if (!tried)
+    ok = fstatat(fd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+         renameat(fd, from.c_str(), fd, to.c_str()) == 0;
+  if (!ok) failWith(errno);
+  close(fd);
   return ok;
 }
 
@@ -326,17 +401,32 @@ bool MAKEFOLDER(const std::string& path) {
 }
 
 std::string MAKETEMPORARYFOLDER(const std::string& prefix) {
-  std::string path = prefix + "XXXXXX";
-  if (!mkdtemp(path.data())) {
+  std::string base;
+  const int folder = openFoldersOf(prefix + "X", &base);
+  if (folder < 0) {
     failWith(errno);
     return {};
   }
-  const int fd = openFolder(path, true);
-  if (fd >= 0) {
-    shareFolder(fd);
-    close(fd);
+  base.pop_back();
+  const std::string there = FOLDEROF(prefix + "X");
+  std::string made;
+  for (int attempt = 0; attempt < 100 && made.empty(); ++attempt) {
+    // mkdtemp has no form relative to a folder: names are tried until one is free.
+    const std::string name = base + UNIQUENAMEPART();
+    if (mkdirat(folder, name.c_str(), 0700) == 0) {
+      made = there == "." ? name : there + "/" + name;
+      const int fd = openFolder(name, true, folder);
+      if (fd >= 0) {
+        shareFolder(fd);
+        close(fd);
+      }
+    } else if (errno != EEXIST) {
+      failWith(errno);
+      break;
+    }
   }
-  return path;
+  close(folder);
+  return made;
 }
 
 void SHAREWITHFOLDERGROUP(FILEHANDLE file) {

@@ -252,6 +252,33 @@ bool LINKORCOPY(const std::string& from, const std::string& to) {
   return ok;
 }
 
+bool WRITENEWFILE(const std::string& path, const std::string& text) {
+  // The folder is held while the file is made, so it cannot be swapped for a link meanwhile.
+  HANDLE folder = holdFolder(FOLDEROF(path));
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  HANDLE file = CreateFileW(WIDENAME(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool ok = file != INVALID_HANDLE_VALUE;
+  if (!ok) failWith(GetLastError());
+  ok = ok && WRITEALL(reinterpret_cast<FILEHANDLE>(file), reinterpret_cast<const uint8_t*>(text.data()), text.size()) &&
+       FlushFileBuffers(file);
+  if (file != INVALID_HANDLE_VALUE) ok = CloseHandle(file) && ok;
+  if (!ok && file != INVALID_HANDLE_VALUE) DeleteFileW(WIDENAME(path).c_str());
+  CloseHandle(folder);
+  return ok;
+}
+
+bool RENAMEINFOLDER(const std::string& folder, const std::string& from, const std::string& to) {
+  HANDLE held = holdFolder(folder);
+  if (held == INVALID_HANDLE_VALUE) return false;
+  // No MOVEFILE_REPLACE_EXISTING: a name in use makes it fail.
+  const bool ok = MoveFileExW(WIDENAME(folder + "/" + from).c_str(), WIDENAME(folder + "/" + to).c_str(),
+                              MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) failWith(GetLastError());
+  CloseHandle(held);
+  return ok;
+}
+
 bool REMOVEFILE(const std::string& path) { return DeleteFileW(WIDENAME(path).c_str()) != 0; }
 
 bool REMOVEFOLDER(const std::string& path) { return RemoveDirectoryW(WIDENAME(path).c_str()) != 0; }

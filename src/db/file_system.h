@@ -64,6 +64,9 @@ bool FILEIDENTITY(const std::string& path, FILEID* id);
 // The full path of the current folder, or "." when it cannot be told.
 std::string CURRENTFOLDERPATH();
 
+// Six letters or digits for a name nobody else picks, different at every call.
+std::string UNIQUENAMEPART();
+
 // Makes path the current folder; false with errno set.
 bool CHANGEFOLDER(const std::string& path);
 

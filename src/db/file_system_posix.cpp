@@ -76,7 +76,9 @@ std::string followLinks(const std::string& name) {
 }
 
 // Six characters for a temporary's name, different at every call.
-std::string uniqueSuffix() {
+}  // namespace
+
+std::string UNIQUENAMEPART() {
   static unsigned counter = 0;
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -92,6 +94,8 @@ std::string uniqueSuffix() {
   return suffix;
 }
 
+namespace {
+
 // Closes fd keeping the errno of what failed before.
 void closeKeepingError(int fd) {
   const int error = errno;
@@ -105,7 +109,7 @@ bool makeTemporary(int folder, const std::string& base, const struct stat* old, 
   // A long name leaves room for the additions within the system's limit of a name.
   const std::string stem = "." + base.substr(0, 200) + ".out-";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = stem + uniqueSuffix();
+    const std::string name = stem + UNIQUENAMEPART();
     // Private until it has the old file's mode: the old file may be readable by its owner only.
     const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                           old ? 0600 : 0666);

@@ -74,7 +74,9 @@ PathKind PATHKIND(const std::string& name) {
 namespace {
 
 // Six characters for a temporary's name, different at every call.
-std::string uniqueSuffix() {
+}  // namespace
+
+std::string UNIQUENAMEPART() {
   static unsigned counter = 0;
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
@@ -89,6 +91,8 @@ std::string uniqueSuffix() {
   }
   return suffix;
 }
+
+namespace {
 
 int errnoOf(DWORD error) {
   switch (error) {
@@ -131,7 +135,7 @@ bool OPENOUTPUT(const std::string& name, bool /*anyKind*/, OUTPUTFILE* out) {
   const std::string folder = separator == std::string::npos ? "" : name.substr(0, separator + 1);
   const std::string base = separator == std::string::npos ? name : name.substr(separator + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = folder + "." + base.substr(0, 200) + ".out-" + uniqueSuffix();
+    const std::string temporary = folder + "." + base.substr(0, 200) + ".out-" + UNIQUENAMEPART();
     HANDLE file = CreateFileW(widen(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;

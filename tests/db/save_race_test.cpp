@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
+#include "db/backups.h"
 #include "db/staged_file.h"
 #include "support/league.h"
 
@@ -52,4 +54,38 @@ TEST(SaveRace, AFileSwappedForALinkWhileStagedGivesNoAttributesOfTheLinksTarget)
   swapper.join();
   EXPECT_GT(staged, 0);
   EXPECT_EQ(leaked, 0) << "a staged file took the owner or mode of the file another user's link leads to";
+}
+
+// The league's owner (or a member of its group) swaps the backup folder with a link to a
+// folder of root's, over and over, while root's saves make backups. Whatever the timing,
+// nothing may be made where the link leads: every step works in the folder opened as itself.
+TEST(SaveRace, ABackupFolderSwappedForALinkMakesNothingWhereTheLinkLeads) {
+  TempDir league, elsewhere;
+  InDir in(league.path());
+  { std::ofstream("key.db") << "old key"; }
+  fs::create_directory(".rinktool-backup");
+  fs::create_symlink(elsewhere.path(), "swap");
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) (void)renameat2(AT_FDCWD, ".rinktool-backup", AT_FDCWD, "swap", RENAME_EXCHANGE);
+  });
+  int made = 0;
+  for (int i = 0; i < 3000 && fs::is_empty(elsewhere.path()); ++i) {
+    FORGETBACKUP();
+    STAGEDFILE file;
+    file.NAME = file.TARGET = "key.db";
+    BACKUPATTEMPT attempt;
+    std::vector<std::string> left;
+    if (BACKUPFILES({file}, &attempt, &left)) {
+      ++made;
+      DROPBACKUP(attempt);
+    }
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_GT(made, 0);
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(elsewhere.path())) found.push_back(entry.path().filename());
+  EXPECT_TRUE(found.empty()) << "made where the link leads: " << found.front();
 }

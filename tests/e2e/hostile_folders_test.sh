@@ -244,13 +244,14 @@ run_question_window() {
 }
 
 # --- a rename fails after the commit point, then the next save of the run -----------------
+# (The traced renames: the manifest, then teams.db, then carteams.db, which fails.)
 run_second_save_after_failure() {
   local dir
   dir=$(new_league second-save)
   ( start_session "$dir"
     edit_everything
     e2e_keys X; e2e_wait_for "Are you sure to save?"
-    attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:error=EIO:when=5+
+    attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:error=EIO:when=3+
     e2e_keys y
     e2e_wait_for "Press any key to continue"
     [ "$(message_row)" = "Write error on file 'carteams.db'" ] || fail "the failed save: $(message_row)"

@@ -50,8 +50,8 @@ declare -A FIXED_EXPECT=(
 )
 
 # --- the replacements fail for good after the save's manifest is in place ---------------
-# Every rename from the fourth on (the first three put the backup's sequence file, the backup
-# folder and the manifest in place) fails: the save reports the file it could not replace, and the next start, with
+# Every rename from the second on (the first puts the manifest in place; the backup folder is
+# put in place by renameat2, which this trace leaves alone) fails: the save reports the file it could not replace, and the next start, with
 # the fault gone, completes the save and says so.
 run_replacements_fail_case() {
   local dir
@@ -61,7 +61,7 @@ run_replacements_fail_case() {
     edit_everything
     e2e_keys X
     e2e_wait_for "Are you sure to save?"
-    attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:error=EIO:when=4+
+    attach_strace "$dir" "$dir.strace" -e trace=rename -e inject=rename:error=EIO:when=2+
     e2e_keys y
     local m
     m=$(answer_save)
