@@ -184,13 +184,16 @@ bool MOVEINTOBACKUP(const std::string& name, std::string* where) {
     if (!newRunFolder({}, &attempt, &left)) return false;
     pruneBackups(&left);
   }
+  // A second name in the backup folder (its folders opened as themselves, a name taken
+  // there never replaced), made durable before the first name goes: a crash in between
+  // leaves the file in both places, never in none.
   std::string target = runFolder + "/" + BASENAMEOF(name);
-  for (int n = 1; ENTRYKINDOF(target) != ENTRYKIND::MISSING; ++n) {
-    if (n > 999) return false;
+  for (int n = 1; !LINKORCOPY(name, target); ++n) {
+    if (n > 99 || ENTRYKINDOF(target) == ENTRYKIND::MISSING) return false;  // not a name in use: a failure
     target = runFolder + "/" + BASENAMEOF(name) + "." + std::to_string(n);
   }
-  if (!REPLACEFILE(name, target)) return false;
   SYNCFOLDER(runFolder);
+  if (!REMOVEOWNFILE(name)) return false;
   SYNCFOLDER(FOLDEROF(name));
   *where = target;
   return true;

@@ -35,7 +35,8 @@ void DROPBACKUP(const BACKUPATTEMPT& attempt);
 void REMOVEBACKUPLEFTOVERS(std::vector<std::string>* left);
 // Moves the league folder's file name (a regular file of a trusted user, never a link)
 // into the run's backup folder, making that folder when the run has none yet; a name taken
-// there gets a number. true with the new path in *where.
+// there gets a number. true with the new path in *where; on false the file may be in both
+// places, never in neither.
 bool MOVEINTOBACKUP(const std::string& name, std::string* where);
 // A new run: the next save makes a new backup folder (the program starts as one run).
 void FORGETBACKUP();
