@@ -257,6 +257,33 @@ TEST(JournalRestore, AJournalTheFilesHoldAlreadyIsRemovedQuietly) {
   EXPECT_EQ(Runs::tables(), saved);
 }
 
+// The program's own journal cut at every byte of its last record: the whole records
+// before the cut are offered and restored, nothing of the cut one.
+TEST(JournalRestore, AJournalCutInItsLastRecordRestoresTheRecordsBefore) {
+  Runs runs;
+  runs.startRun();
+  runs.editRun();
+  const Bytes whole = readFile(JOURNALNAME);
+  JOURNALCONTENTS contents;
+  ASSERT_TRUE(READJOURNAL(whole.data(), whole.size(), &contents));
+  ASSERT_EQ(contents.RECORDS.size(), 6u);
+  std::vector<uint8_t> before = JOURNALHEADER(contents.FILES);
+  for (size_t i = 0; i + 1 < contents.RECORDS.size(); ++i) APPENDJOURNALRECORD(before, contents.RECORDS[i]);
+  ASSERT_EQ(Bytes(whole.begin(), whole.begin() + static_cast<long>(before.size())), before);
+
+  writeBytes(JOURNALNAME, before);
+  ASSERT_EQ(runs.startRun(), JOURNALFOUND::OFFER);
+  ASSERT_TRUE(runs.answer("y"));
+  const auto expected = Runs::tables();
+  for (size_t cut = before.size() + 1; cut < whole.size(); ++cut) {
+    writeBytes(JOURNALNAME, Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)));
+    ASSERT_EQ(runs.startRun(), JOURNALFOUND::OFFER) << cut;
+    ASSERT_TRUE(runs.answer("y")) << cut;
+    EXPECT_EQ(HISTORYUNDOABLE(), 5u) << cut;
+    EXPECT_EQ(Runs::tables(), expected) << cut;
+  }
+}
+
 TEST(JournalRestore, ARecordThatDoesNotFitTheTablesStopsTheRestoreThere) {
   Runs runs;
   runs.startRun();
