@@ -66,9 +66,21 @@ std::vector<std::pair<unsigned long long, std::string>> ownBackups(std::vector<s
   return folders;
 }
 
+// Whether a backup folder holds a journal of unsaved edits that a run put aside (under the
+// journal's name, or that name with a number).
+bool holdsJournal(const std::string& folder) {
+  const std::string journal = JOURNALNAME;
+  for (const FOLDERENTRY& entry : FOLDERENTRIES(folder))
+    if (entry.NAME.compare(0, journal.size(), journal) == 0) return true;
+  return false;
+}
+
+// The newest BACKUPSKEPT folders stay; of the older ones, those that hold a put-aside journal
+// stay too, since a journal is never deleted (it is the only copy of those edits).
 void pruneBackups(std::vector<std::string>* left) {
   const auto folders = ownBackups(left);
-  for (size_t i = 0; i + BACKUPSKEPT < folders.size(); ++i) REMOVEOWNFOLDER(ROOT, folders[i].second, left);
+  for (size_t i = 0; i + BACKUPSKEPT < folders.size(); ++i)
+    if (!holdsJournal(ROOT + "/" + folders[i].second)) REMOVEOWNFOLDER(ROOT, folders[i].second, left);
 }
 
 bool keepInto(const std::string& folder, const STAGEDFILE& file) {

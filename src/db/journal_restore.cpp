@@ -147,7 +147,10 @@ bool OFFERJOURNAL() {
   // Two rows: the question is wider than one.
   MESSAGE(FORMATTED("Unsaved changes of a run that ended at %s were found", endedAt(OFFERED).c_str()).c_str());
   SETPOSITION(1, 2);
-  CENTER(FORMATTED("(%zu change%s). Restore them? (y/n, Esc ends the program)", count, count == 1 ? "" : "s").c_str());
+  // %d, not %zu: the Windows C library's formatting has no z.
+  CENTER(FORMATTED("(%d change%s). Restore them? (y/n, Esc ends the program)", static_cast<int>(count),
+                   count == 1 ? "" : "s")
+             .c_str());
   for (;;) {
     const int key = GETKEY();
     if (key == console::keys::EXTENDED) {
@@ -175,10 +178,10 @@ bool OFFERJOURNAL() {
   if (applied < count || damagedTail) {
     std::string where;
     kept = MOVEINTOBACKUP(JOURNALNAME, &where) ? FORMATTED("\nthe journal as found is kept in '%s'", FOLDEROF(where).c_str()) : "";
-    STARTNOTICE = FORMATTED("%zu change%s restored; the next one in the journal is damaged%s", applied,
+    STARTNOTICE = FORMATTED("%d change%s restored; the next one in the journal is damaged%s", static_cast<int>(applied),
                             applied == 1 ? "" : "s", kept.c_str());
   } else {
-    STARTNOTICE = FORMATTED("%zu change%s restored, unsaved until saved (z undoes them one by one)", applied,
+    STARTNOTICE = FORMATTED("%d change%s restored, unsaved until saved (z undoes them one by one)", static_cast<int>(applied),
                             applied == 1 ? "" : "s");
   }
   OFFERED = {};

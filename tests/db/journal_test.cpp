@@ -271,11 +271,15 @@ TEST(JournalRestore, AJournalCutInItsLastRecordRestoresTheRecordsBefore) {
   for (size_t i = 0; i + 1 < contents.RECORDS.size(); ++i) APPENDJOURNALRECORD(before, contents.RECORDS[i]);
   ASSERT_EQ(Bytes(whole.begin(), whole.begin() + static_cast<long>(before.size())), before);
 
+  JOURNALRESET();  // the run that wrote it has ended (Windows lets no one rewrite a file held open)
   writeBytes(JOURNALNAME, before);
+  ASSERT_EQ(readFile(JOURNALNAME), before);
   ASSERT_EQ(runs.startRun(), JOURNALFOUND::OFFER);
   ASSERT_TRUE(runs.answer("y"));
+  ASSERT_EQ(HISTORYUNDOABLE(), 5u);
   const auto expected = Runs::tables();
   for (size_t cut = before.size() + 1; cut < whole.size(); ++cut) {
+    JOURNALRESET();  // the run that wrote it has ended (Windows lets no one rewrite a file held open)
     writeBytes(JOURNALNAME, Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)));
     ASSERT_EQ(runs.startRun(), JOURNALFOUND::OFFER) << cut;
     ASSERT_TRUE(runs.answer("y")) << cut;

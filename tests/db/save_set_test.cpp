@@ -314,3 +314,24 @@ TEST(SaveSet, AReadOnlyCopyTouchesNoLeftoverOfTheOther) {
   EXPECT_TRUE(fs::exists(std::string(BACKUPFOLDER) + "/.new-Ab12Cd"));
   READONLY = 0;
 }
+
+TEST(SaveSet, ABackupFolderHoldingAPutAsideJournalIsNeverPruned) {
+  // Eleven numbered backups: once this run's is made, the two oldest are past the ten kept.
+  // The oldest holds a journal a run put aside (the only copy of its edits), the second not.
+  Folder f;
+  for (int n = 1; n <= 11; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s/2030-01-%02d_00-00-00", BACKUPFOLDER, n);
+    fs::create_directories(name);
+    const std::string sequence = std::to_string(n) + "\n";
+    writeBytes(std::string(name) + "/" + BACKUPSEQUENCENAME, Bytes(sequence.begin(), sequence.end()));
+  }
+  writeBytes(std::string(BACKUPFOLDER) + "/2030-01-01_00-00-00/" + JOURNALNAME, {1, 2, 3});
+  KEYTABLE[40] ^= 1;
+  EXPECT_EQ(f.save(), "Save completed");
+  const std::set<std::string> folders = entriesOf(BACKUPFOLDER);
+  EXPECT_EQ(folders.size(), 11u);
+  EXPECT_TRUE(folders.count("2030-01-01_00-00-00"));   // its journal keeps it
+  EXPECT_FALSE(folders.count("2030-01-02_00-00-00"));  // the oldest without one goes
+  EXPECT_EQ(readFile(std::string(BACKUPFOLDER) + "/2030-01-01_00-00-00/" + JOURNALNAME), (Bytes{1, 2, 3}));
+}
