@@ -1,0 +1,127 @@
+// The recovery journal against what shares its folder: a second copy of the editor that
+// journals beside this one (a league opened with --no-lock on a file system without locks),
+// and a read-only copy that takes the lock over at a save and edits on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/game_files.h"
+#include "db/history.h"
+#include "db/journal.h"
+#include "db/journal_restore.h"
+#include "db/journal_writer.h"
+#include "db/league_lock.h"
+#include "db/league_names.h"
+#include "db/save_folder.h"
+#include "db/tables.h"
+#include "support/other_copy.h"
+
+using namespace savefolder;
+
+namespace {
+
+struct Copies : Folder {
+  Copies() { JOURNALRESET(); }
+  ~Copies() {
+    JOURNALRESET();
+    STARTNOTICE.clear();
+    READONLY = 0;
+  }
+  JOURNALFOUND startRun() {
+    JOURNALRESET();
+    STARTNOTICE.clear();
+    start();
+    HISTORYSTART();
+    return PREPAREJOURNAL();
+  }
+  bool answer(const std::string& key) {
+    console::ScopedScript script;
+    script->keys(key);
+    return OFFERJOURNAL();
+  }
+  static void edit(uint8_t* table, size_t offset, uint8_t value) {
+    table[offset] = value;
+    HISTORYNOTE("change", HISTORYLIST);
+  }
+  // The journal another copy of the editor made on these files, with one change of its own.
+  static Bytes otherCopysJournal() {
+    std::vector<uint8_t> bytes = JOURNALHEADER(JOURNALIDENTITY());
+    APPENDJOURNALRECORD(bytes, {1700000000, HISTORYLIST, "the other copy's change", {4, 40, 0, 1, 0, 123}});
+    return bytes;
+  }
+  std::vector<std::string> backedUpJournals() const {
+    std::vector<std::string> found;
+    if (!fs::exists(BACKUPFOLDER)) return found;
+    for (const auto& e : fs::recursive_directory_iterator(BACKUPFOLDER))
+      if (e.path().filename().string().rfind(JOURNALNAME, 0) == 0) found.push_back(e.path().string());
+    return found;
+  }
+};
+
+}  // namespace
+
+// Two copies without a lock: the journal the other one made after this one started is
+// neither replaced by this one's first flush, nor removed by its save, nor put aside when
+// it quits: the other copy still appends to it, and a crash of that copy must find it.
+TEST(JournalAttack, AnotherCopysJournalMadeAfterTheStartIsNeverReplacedRemovedOrMoved) {
+  struct Case {
+    const char* name;
+    void (*end)(Copies&);
+  };
+  const Case cases[] = {
+      {"quit with unsaved changes", [](Copies&) {
+         MODIFIED = 1;
+         JOURNALEND();
+       }},
+      {"save, then quit", [](Copies& c) {
+         EXPECT_EQ(c.save(), "Save completed");
+         JOURNALEND();
+       }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Copies copies;
+    ASSERT_EQ(copies.startRun(), JOURNALFOUND::NONE);
+    const Bytes theirs = Copies::otherCopysJournal();
+    writeBytes(JOURNALNAME, theirs);  // the other copy's first flush
+
+    Copies::edit(ATTTABLE, 20, 77);
+    JOURNALFLUSH();
+    EXPECT_EQ(readFile(JOURNALNAME), theirs);
+    test.end(copies);
+    ASSERT_TRUE(fs::exists(JOURNALNAME));
+    EXPECT_EQ(readFile(JOURNALNAME), theirs);
+    EXPECT_TRUE(copies.backedUpJournals().empty());
+  }
+}
+
+// A read-only copy whose save takes the lock over owns the league from then on: the edits
+// it makes after that save are journaled like any writer's, and a crash loses none.
+TEST(JournalAttack, AReadOnlyCopyThatTakesTheLockOverAtASaveJournalsItsLaterEdits) {
+  Copies copies;
+  {
+    fixture::OtherCopy other;
+    ASSERT_TRUE(other.held());
+    LOCKLEAGUE();
+    ASSERT_EQ(copies.startRun(), JOURNALFOUND::NONE);
+    ASSERT_EQ(READONLY, 1);
+    other.release();  // the copy that held the lock quits
+    Copies::edit(ATTTABLE, 20, 77);
+    ASSERT_EQ(copies.save(), "Save completed");
+    ASSERT_EQ(READONLY, 0);
+  }
+  Copies::edit(ATTTABLE, 30, 55);
+  ASSERT_TRUE(JOURNALFLUSH());
+  const auto edited = bytesOf(ATTTABLE);
+  ASSERT_TRUE(fs::exists(JOURNALNAME));
+
+  // Killed: the next start offers the change made after the save.
+  ASSERT_EQ(copies.startRun(), JOURNALFOUND::OFFER);
+  EXPECT_EQ(ATTTABLE[20], 77);
+  EXPECT_NE(ATTTABLE[30], 55);
+  ASSERT_TRUE(copies.answer("y"));
+  EXPECT_EQ(bytesOf(ATTTABLE), edited);
+  EXPECT_EQ(HISTORYUNDOABLE(), 1u);
+}
