@@ -82,7 +82,12 @@ void notice(const std::string& text) { STARTNOTICE = text; }
 JOURNALFOUND PREPAREJOURNAL() {
   OFFERPENDING = false;
   OFFERED = {};
-  if (READONLY) return JOURNALFOUND::NONE;  // the copy that holds the lock owns the journal
+  if (READONLY) {
+    // The copy that holds the lock owns the journal. Begun writing nothing, so that a save
+    // that takes the lock over (REGAINLOCK) starts this copy's journal on the saved files.
+    JOURNALBEGIN(false);
+    return JOURNALFOUND::NONE;
+  }
   const FOLDERENTRY entry = ENTRYOF(JOURNALNAME);
   if (entry.KIND == ENTRYKIND::MISSING) {
     JOURNALBEGIN(true);

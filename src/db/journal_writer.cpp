@@ -23,6 +23,10 @@ namespace {
 bool BEGUN = false;      // journaling was started this run
 bool ACTIVE = false;     // changes are being journaled
 bool NAMEISOURS = false; // JOURNALNAME is free, or holds a journal of this run
+// What JOURNALNAME holds that this run may replace or remove: the journal being restored
+// (there when journaling began) or the one this run made. A file that appears there later
+// is another copy's (two copies without a lock) and is left alone, whoever it belongs to.
+bool MAYREPLACE = false;
 FILEHANDLE OPENED = NOFILE;
 std::vector<uint8_t> PENDING;
 std::vector<JOURNALFILE> IDENTITY;
@@ -46,7 +50,8 @@ bool create() {
   // The name is replaced only where it is free or holds a journal of ours (the one being
   // restored): an entry planted there meanwhile is left alone.
   const FOLDERENTRY entry = ENTRYOF(JOURNALNAME);
-  if (entry.KIND != ENTRYKIND::MISSING && !(NAMEISOURS && entry.KIND == ENTRYKIND::REGULAR && entry.TRUSTED)) {
+  if (entry.KIND != ENTRYKIND::MISSING && !(MAYREPLACE && entry.KIND == ENTRYKIND::REGULAR && entry.TRUSTED)) {
+    NAMEISOURS = MAYREPLACE = false;
     stop(FORMATTED("'%s' is in the way", JOURNALNAME));
     return false;
   }
@@ -68,7 +73,7 @@ bool create() {
   }
   SYNCFOLDER(".");
   OPENED = file;
-  NAMEISOURS = true;
+  NAMEISOURS = MAYREPLACE = true;
   BYTES += bytes.size();
   return true;
 }
@@ -83,11 +88,12 @@ bool idleFlush() {
 void removeJournal() {
   closeJournal();
   const FOLDERENTRY entry = ENTRYOF(JOURNALNAME);
-  if (NAMEISOURS && entry.KIND == ENTRYKIND::REGULAR && entry.TRUSTED) {
+  if (MAYREPLACE && entry.KIND == ENTRYKIND::REGULAR && entry.TRUSTED) {
     REMOVEOWNFILE(JOURNALNAME);
     SYNCFOLDER(".");
   }
   NAMEISOURS = ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING;
+  MAYREPLACE = false;
 }
 
 }  // namespace
@@ -107,6 +113,7 @@ void JOURNALBEGIN(bool nameIsOurs) {
   BEGUN = true;
   ACTIVE = READONLY == 0 && nameIsOurs;  // a name in the way was named at start already
   NAMEISOURS = nameIsOurs;
+  MAYREPLACE = nameIsOurs && ENTRYOF(JOURNALNAME).KIND != ENTRYKIND::MISSING;
   IDENTITY = JOURNALIDENTITY();
   console::setIdleWork(idleFlush);
 }
@@ -153,7 +160,7 @@ void JOURNALEND() {
     closeJournal();
     std::string where;
     const FOLDERENTRY entry = ENTRYOF(JOURNALNAME);
-    if (NAMEISOURS && entry.KIND == ENTRYKIND::REGULAR && entry.TRUSTED) MOVEINTOBACKUP(JOURNALNAME, &where);
+    if (MAYREPLACE && entry.KIND == ENTRYKIND::REGULAR && entry.TRUSTED) MOVEINTOBACKUP(JOURNALNAME, &where);
   }
   JOURNALRESET();
 }
@@ -169,7 +176,7 @@ uint64_t JOURNALBYTES() { return BYTES; }
 void JOURNALRESET() {
   closeJournal();
   console::setIdleWork(nullptr);
-  BEGUN = ACTIVE = NAMEISOURS = false;
+  BEGUN = ACTIVE = NAMEISOURS = MAYREPLACE = false;
   PENDING.clear();
   IDENTITY.clear();
   BYTES = 0;
