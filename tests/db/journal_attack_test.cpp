@@ -125,3 +125,34 @@ TEST(JournalAttack, AReadOnlyCopyThatTakesTheLockOverAtASaveJournalsItsLaterEdit
   EXPECT_EQ(bytesOf(ATTTABLE), edited);
   EXPECT_EQ(HISTORYUNDOABLE(), 1u);
 }
+
+// A long run of large changes (a bulk step held down): the journal the writer leaves is
+// always one the next start reads. Past the size the start reads, journaling stops with a
+// word, and the changes journaled until then are offered and restored whole.
+TEST(JournalAttack, AJournalGrownToTheLimitIsStillReadAtTheNextStart) {
+  Copies copies;
+  ASSERT_EQ(copies.startRun(), JOURNALFOUND::NONE);
+  std::vector<Bytes> journaled;
+  bool stopped = false;
+  for (int edit = 0; !stopped && JOURNALBYTES() <= JOURNALLIMIT + (1u << 20); ++edit) {
+    for (int t = 0; t < SAVEDFILECOUNT; ++t) {
+      uint8_t* table = *SAVEDFILE(t).TABLE;
+      for (size_t i = 0; i < TABLELENGTH(table); ++i) table[i] = static_cast<uint8_t>(table[i] ^ 0xFF);
+    }
+    HISTORYNOTE("every byte", HISTORYLIST);
+    if (edit % 8 != 7) continue;
+    if (!JOURNALFLUSH()) {
+      stopped = true;
+    } else {
+      journaled.clear();
+      for (int t = 0; t < SAVEDFILECOUNT; ++t) journaled.push_back(bytesOf(*SAVEDFILE(t).TABLE));
+    }
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(TAKEJOURNALPROBLEM().find("not journaled"), std::string::npos);
+  ASSERT_LE(fs::file_size(JOURNALNAME), JOURNALLIMIT);
+
+  ASSERT_EQ(copies.startRun(), JOURNALFOUND::OFFER) << STARTNOTICE;
+  ASSERT_TRUE(copies.answer("y"));
+  for (int t = 0; t < SAVEDFILECOUNT; ++t) EXPECT_EQ(bytesOf(*SAVEDFILE(t).TABLE), journaled[t]) << t;
+}
