@@ -31,6 +31,7 @@ FILEHANDLE OPENED = NOFILE;
 std::vector<uint8_t> PENDING;
 std::vector<JOURNALFILE> IDENTITY;
 uint64_t BYTES = 0;
+size_t FILEBYTES = 0;  // bytes of the journal open now: never more than the start reads
 std::string PROBLEM;
 
 void closeJournal() {
@@ -64,6 +65,12 @@ bool create() {
   SHAREWITHFOLDERGROUP(file);  // another member of a group that shares the league may restore it
   std::vector<uint8_t> bytes = JOURNALHEADER(IDENTITY);
   bytes.insert(bytes.end(), PENDING.begin(), PENDING.end());
+  if (bytes.size() > JOURNALLIMIT) {
+    CLOSEFILE(file);
+    REMOVEFILE(temporary);
+    stop("the journal is full: a save starts a new one");
+    return false;
+  }
   if (!WRITEALL(file, bytes.data(), bytes.size()) || !FLUSHFILE(file) || !REPLACEFILE(temporary, JOURNALNAME)) {
     const std::string why = LASTERROR();
     CLOSEFILE(file);
@@ -75,6 +82,7 @@ bool create() {
   OPENED = file;
   NAMEISOURS = MAYREPLACE = true;
   BYTES += bytes.size();
+  FILEBYTES = bytes.size();
   return true;
 }
 
@@ -132,12 +140,17 @@ bool JOURNALFLUSH() {
   if (!ACTIVE || PENDING.empty()) return true;
   if (OPENED == NOFILE) {
     if (!create()) return false;
+  } else if (FILEBYTES + PENDING.size() > JOURNALLIMIT) {
+    // A longer journal would not be read at the next start: the records so far stay whole.
+    stop("the journal is full: a save starts a new one");
+    return false;
   } else if (!WRITEALL(OPENED, PENDING.data(), PENDING.size()) || !FLUSHFILE(OPENED)) {
     // The records written before stay restorable; a torn one ends the journal there.
     stop(FORMATTED("'%s': %s", JOURNALNAME, LASTERROR().c_str()));
     return false;
   } else {
     BYTES += PENDING.size();
+    FILEBYTES += PENDING.size();
   }
   PENDING.clear();
   return true;
@@ -180,5 +193,6 @@ void JOURNALRESET() {
   PENDING.clear();
   IDENTITY.clear();
   BYTES = 0;
+  FILEBYTES = 0;
   PROBLEM.clear();
 }
