@@ -315,7 +315,8 @@ bool LINKORCOPY(const std::string& from, const std::string& to) {
     close(folder);
     return true;
   }
-  const int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // The source as itself too: a link swapped in for it is not copied from.
+  const int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   struct stat st;
   const int out = in >= 0 && fstat(in, &st) == 0 && S_ISREG(st.st_mode)
                       ? openat(folder, base.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777)

@@ -118,8 +118,11 @@ JOURNALFOUND PREPAREJOURNAL() {
     return JOURNALFOUND::EMPTY;
   }
   const std::string changed = changedFile(OFFERED);
-  if (!changed.empty() && alreadySaved(OFFERED)) {
-    REMOVEOWNFILE(JOURNALNAME);  // nothing in it that the files do not hold
+  // Saved already (the run ended between a save's commit point and the journal's removal):
+  // nothing in it that the files do not hold. One with a damaged record is kept all the
+  // same, as every damaged journal is, for whoever wants to look at it.
+  if (!changed.empty() && alreadySaved(OFFERED) && OFFERED.TAIL != JOURNALTAIL::DAMAGED) {
+    REMOVEOWNFILE(JOURNALNAME);
     JOURNALBEGIN(ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING);
     return JOURNALFOUND::EMPTY;
   }
