@@ -240,21 +240,37 @@ TEST(JournalRestore, AJournalOnFilesChangedSinceIsNotAppliedButKept) {
 }
 
 // Killed past a save's commit point, before the journal was removed: the files hold all of
-// it, so it goes without a word (no "changed since" for changes that were saved).
-TEST(JournalRestore, AJournalTheFilesHoldAlreadyIsRemovedQuietly) {
-  Runs runs;
-  runs.startRun();
-  runs.editRun();
-  const Bytes journal = readFile(JOURNALNAME);
-  EXPECT_EQ(runs.save(), "Save completed");
-  writeBytes(JOURNALNAME, journal);
-  const auto saved = Runs::tables();
+// it, so it goes without a word (no "changed since" for changes that were saved); but one
+// with a damaged record is kept aside, as every damaged journal is.
+TEST(JournalRestore, AJournalTheFilesHoldAlreadyIsRemovedQuietlyUnlessARecordIsDamaged) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    Runs runs;
+    runs.startRun();
+    runs.editRun();
+    Bytes journal = readFile(JOURNALNAME);
+    EXPECT_EQ(runs.save(), "Save completed");
+    if (damaged) {
+      const Bytes record = {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};  // its hash fails
+      journal.insert(journal.end(), record.begin(), record.end());
+    }
+    JOURNALRESET();  // the run that wrote it has ended
+    writeBytes(JOURNALNAME, journal);
+    const auto saved = Runs::tables();
 
-  EXPECT_EQ(runs.startRun(), JOURNALFOUND::EMPTY);
-  EXPECT_FALSE(fs::exists(JOURNALNAME));
-  EXPECT_TRUE(runs.backedUpJournals().empty());
-  EXPECT_EQ(STARTNOTICE, "");
-  EXPECT_EQ(Runs::tables(), saved);
+    const JOURNALFOUND found = runs.startRun();
+    EXPECT_EQ(Runs::tables(), saved);
+    if (damaged) {
+      EXPECT_EQ(found, JOURNALFOUND::STALE);
+      EXPECT_EQ(runs.backedUpJournals().size(), 1u);
+      EXPECT_NE(STARTNOTICE, "");
+    } else {
+      EXPECT_EQ(found, JOURNALFOUND::EMPTY);
+      EXPECT_TRUE(runs.backedUpJournals().empty());
+      EXPECT_EQ(STARTNOTICE, "");
+    }
+    EXPECT_FALSE(fs::exists(JOURNALNAME));
+  }
 }
 
 // The program's own journal cut at every byte of its last record: the whole records
