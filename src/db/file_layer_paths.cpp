@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "db/file_layer.h"
+#include "db/file_system.h"
 
 std::string FOLDEROF(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -22,4 +23,15 @@ bool ISTEMPORARYOF(const std::string& name, const std::string& targetBase) {
   for (size_t i = targetBase.size() + 2; i < length; ++i)
     if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
   return true;
+}
+
+std::string NAMEPARTOF(uint64_t x) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string part;
+  for (int i = 0; i < 6; ++i) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    part.push_back(letters[x % 62]);
+  }
+  return part;
 }

@@ -64,8 +64,10 @@ bool FILEIDENTITY(const std::string& path, FILEID* id);
 // The full path of the current folder, or "." when it cannot be told.
 std::string CURRENTFOLDERPATH();
 
-// Six letters or digits for a name nobody else picks, different at every call.
+// Six letters or digits for a name nobody else picks, different at every call: each system
+// gives a seed of its clock, process and a count, NAMEPARTOF mixes it into the letters.
 std::string UNIQUENAMEPART();
+std::string NAMEPARTOF(uint64_t seed);
 
 // Makes path the current folder; false with errno set.
 bool CHANGEFOLDER(const std::string& path);

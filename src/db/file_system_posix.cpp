@@ -11,6 +11,7 @@
 #include <ctime>
 #include <new>
 
+#include "db/file_layer.h"
 #include "db/file_system.h"
 
 std::vector<std::string> FOLDERNAMES(const std::string& folder) {
@@ -34,24 +35,13 @@ PathKind PATHKIND(const std::string& name) {
 
 namespace {
 
-std::string folderPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string lastPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Whether a link may be followed: the user's own, root's, or one of the owner of the folder
 // it lies in. Anyone else who may write a shared folder could otherwise point a list the
 // user writes there at any file of the user's.
 bool trustedLink(const std::string& path, const struct stat& link) {
   struct stat folder {};
   return link.st_uid == geteuid() || link.st_uid == 0 ||
-         (stat(folderPart(path).c_str(), &folder) == 0 && folder.st_uid == link.st_uid);
+         (stat(FOLDEROF(path).c_str(), &folder) == 0 && folder.st_uid == link.st_uid);
 }
 
 // The path name's chain of symbolic links leads to (the last one may point at nothing);
@@ -69,7 +59,7 @@ std::string followLinks(const std::string& name) {
     const ssize_t n = readlink(path.c_str(), target.data(), target.size());
     if (n <= 0 || static_cast<size_t>(n) >= target.size()) break;
     target.resize(static_cast<size_t>(n));
-    path = target[0] == '/' || path.find('/') == std::string::npos ? target : folderPart(path) + "/" + target;
+    path = target[0] == '/' || path.find('/') == std::string::npos ? target : FOLDEROF(path) + "/" + target;
   }
   errno = ELOOP;
   return {};
@@ -84,14 +74,7 @@ std::string UNIQUENAMEPART() {
   clock_gettime(CLOCK_REALTIME, &now);
   uint64_t x = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 20) ^
                (static_cast<uint64_t>(getpid()) << 40) ^ (static_cast<uint64_t>(++counter) * 0x9E3779B97F4A7C15ull);
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string suffix;
-  for (int i = 0; i < 6; ++i) {
-    x ^= x >> 33;
-    x *= 0xFF51AFD7ED558CCDull;
-    suffix.push_back(letters[x % 62]);
-  }
-  return suffix;
+  return NAMEPARTOF(x);
 }
 
 namespace {
@@ -130,7 +113,7 @@ bool makeTemporary(int folder, const std::string& base, const struct stat* old, 
       }
     }
     out->fd = fd;
-    out->temporary = folderPart(out->target) + "/" + name;
+    out->temporary = FOLDEROF(out->target) + "/" + name;
     return true;
   }
   errno = EEXIST;
@@ -172,12 +155,12 @@ bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out) {
   if (exists && !S_ISREG(reached.st_mode)) return openDirectly(name, reached, anyKind, out);
   const std::string target = followLinks(name);
   if (target.empty()) return false;
-  const std::string base = lastPart(target);
+  const std::string base = BASENAMEOF(target);
   if (base.empty() || base == "." || base == "..") {
     errno = EISDIR;
     return false;
   }
-  const int folder = open(folderPart(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = open(FOLDEROF(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return false;
   out->target = target;
   struct stat st {};
@@ -216,11 +199,11 @@ bool FINISHOUTPUT(OUTPUTFILE* out) {
     return closed;
   }
   const int folder = static_cast<int>(out->folder);
-  const std::string temporary = lastPart(out->temporary);
+  const std::string temporary = BASENAMEOF(out->temporary);
   bool done = fsync(out->fd) == 0;
   done = close(out->fd) == 0 && done;
   out->fd = -1;
-  done = done && renameat(folder, temporary.c_str(), folder, lastPart(out->target).c_str()) == 0;
+  done = done && renameat(folder, temporary.c_str(), folder, BASENAMEOF(out->target).c_str()) == 0;
   const int error = errno;
   if (done) fsync(folder);  // some file systems cannot flush a folder; the rename is done
   else unlinkat(folder, temporary.c_str(), 0);
@@ -234,7 +217,7 @@ bool FINISHOUTPUT(OUTPUTFILE* out) {
 void ABANDONOUTPUT(OUTPUTFILE* out) {
   const int error = errno;
   if (out->fd >= 0) close(out->fd);
-  if (!out->temporary.empty()) unlinkat(static_cast<int>(out->folder), lastPart(out->temporary).c_str(), 0);
+  if (!out->temporary.empty()) unlinkat(static_cast<int>(out->folder), BASENAMEOF(out->temporary).c_str(), 0);
   if (out->folder >= 0) close(static_cast<int>(out->folder));
   *out = OUTPUTFILE();
   errno = error;

@@ -71,25 +71,13 @@ PathKind PATHKIND(const std::string& name) {
   return (st.st_mode & _S_IFCHR) ? PathKind::DEVICE : PathKind::OTHER;
 }
 
-namespace {
-
-// Six characters for a temporary's name, different at every call.
-}  // namespace
-
 std::string UNIQUENAMEPART() {
   static unsigned counter = 0;
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   uint64_t x = static_cast<uint64_t>(now.QuadPart) ^ (static_cast<uint64_t>(GetCurrentProcessId()) << 40) ^
                (static_cast<uint64_t>(++counter) * 0x9E3779B97F4A7C15ull);
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string suffix;
-  for (int i = 0; i < 6; ++i) {
-    x ^= x >> 33;
-    x *= 0xFF51AFD7ED558CCDull;
-    suffix.push_back(letters[x % 62]);
-  }
-  return suffix;
+  return NAMEPARTOF(x);
 }
 
 namespace {

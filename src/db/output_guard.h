@@ -20,3 +20,8 @@
 // the check and the open cannot slip through.
 std::string OUTPUTREFUSAL(const std::string& target, const std::string& gameFolder = ".",
                           const OUTPUTFILE* opened = nullptr);
+
+// What list output would reach, as each system's check finds it, and the refusal for it
+// (empty for NOTHING): one wording on every system.
+enum class OUTPUTREACH { NOTHING, GAMEFILE, OWNFILE };
+std::string OUTPUTREFUSALTEXT(OUTPUTREACH reach, const std::string& target);

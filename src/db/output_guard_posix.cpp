@@ -12,22 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "db/file_layer.h"
 #include "db/game_files.h"
 #include "db/league_names.h"
 #include "db/output_guard.h"
 
 namespace {
-
-std::string lastPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 using FileId = std::pair<dev_t, ino_t>;
 FileId idOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
@@ -125,12 +115,12 @@ bool isWithin(int fd, const std::set<FileId>& folders) {
 // (also to a target that does not exist). Every name met on the way is added to names;
 // the result is the path the output would reach.
 std::string followTarget(std::string path, std::vector<std::string>* names) {
-  names->push_back(lastPart(path));
+  names->push_back(BASENAMEOF(path));
   for (int hops = 0; hops < 40; ++hops) {
-    const std::string base = lastPart(path);
+    const std::string base = BASENAMEOF(path);
     if (base.empty() || base == "." || base == "..") return path;  // a folder
     char folder[PATH_MAX];
-    if (!realpath(folderPart(path).c_str(), folder)) return path;  // the open fails too
+    if (!realpath(FOLDEROF(path).c_str(), folder)) return path;  // the open fails too
     const std::string full = std::string(folder) + (folder[1] ? "/" : "") + base;
     struct stat st {};
     if (lstat(full.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return full;
@@ -138,13 +128,13 @@ std::string followTarget(std::string path, std::vector<std::string>* names) {
     const ssize_t n = readlink(full.c_str(), target, sizeof target - 1);
     if (n < 0) return full;
     target[n] = '\0';
-    names->push_back(lastPart(target));
+    names->push_back(BASENAMEOF(target));
     path = target[0] == '/' ? std::string(target) : std::string(folder) + "/" + target;
   }
   return path;
 }
 
-enum class Reach { NOTHING, GAMEFILE, OWNFILE };
+using Reach = OUTPUTREACH;
 
 Reach reachedFile(const struct stat& st, const League& league) {
   if (league.gameFiles.count(idOf(st))) return Reach::GAMEFILE;
@@ -159,11 +149,11 @@ Reach checkPath(const std::string& target, const League& league) {
   for (const std::string& name : names)
     if (ISLEAGUEMACHINERYNAME(name)) return Reach::OWNFILE;
   // The folders on the way, as they really are: another league's backup folder too.
-  for (std::string folder = folderPart(reached); folder != "." && folder != "/"; folder = folderPart(folder))
-    if (ISLEAGUEMACHINERYNAME(lastPart(folder))) return Reach::OWNFILE;
+  for (std::string folder = FOLDEROF(reached); folder != "." && folder != "/"; folder = FOLDEROF(folder))
+    if (ISLEAGUEMACHINERYNAME(BASENAMEOF(folder))) return Reach::OWNFILE;
   struct stat st {};
   if (stat(reached.c_str(), &st) == 0 && reachedFile(st, league) != Reach::NOTHING) return reachedFile(st, league);
-  const int folder = openFolder(AT_FDCWD, folderPart(reached).c_str());
+  const int folder = openFolder(AT_FDCWD, FOLDEROF(reached).c_str());
   const bool inBackup = folder >= 0 && isWithin(folder, league.ownFolders);
   if (folder >= 0) close(folder);
   return inBackup ? Reach::OWNFILE : Reach::NOTHING;
@@ -176,7 +166,7 @@ Reach checkOpened(const OUTPUTFILE& opened, const League& league) {
   const int folder = static_cast<int>(opened.folder);
   if (isWithin(folder, league.ownFolders)) return Reach::OWNFILE;
   // The file the temporary is to replace, as it is now.
-  if (fstatat(folder, lastPart(opened.target).c_str(), &st, 0) == 0) return reachedFile(st, league);
+  if (fstatat(folder, BASENAMEOF(opened.target).c_str(), &st, 0) == 0) return reachedFile(st, league);
   return Reach::NOTHING;
 }
 
@@ -186,13 +176,5 @@ std::string OUTPUTREFUSAL(const std::string& target, const std::string& gameFold
   const League league = leagueOf(gameFolder);
   Reach reach = checkPath(target, league);
   if (reach == Reach::NOTHING && opened) reach = checkOpened(*opened, league);
-  switch (reach) {
-    case Reach::GAMEFILE:
-      return "'" + target + "' is a game file";
-    case Reach::OWNFILE:
-      return "'" + target + "' is one of the editor's own files";
-    case Reach::NOTHING:
-      break;
-  }
-  return {};
+  return OUTPUTREFUSALTEXT(reach, target);
 }

@@ -74,7 +74,7 @@ League leagueOf(const std::string& folder) {
   return league;
 }
 
-enum class Reach { NOTHING, GAMEFILE, OWNFILE };
+using Reach = OUTPUTREACH;
 
 Reach reachedFile(const FILEID& id, const League& league) {
   if (league.gameFiles.count(id)) return Reach::GAMEFILE;
@@ -136,13 +136,5 @@ std::string OUTPUTREFUSAL(const std::string& target, const std::string& gameFold
   const League league = leagueOf(gameFolder);
   Reach reach = checkPath(target, league);
   if (reach == Reach::NOTHING && opened) reach = checkOpened(*opened, league);
-  switch (reach) {
-    case Reach::GAMEFILE:
-      return "'" + target + "' is a game file";
-    case Reach::OWNFILE:
-      return "'" + target + "' is one of the editor's own files";
-    case Reach::NOTHING:
-      break;
-  }
-  return {};
+  return OUTPUTREFUSALTEXT(reach, target);
 }

@@ -14,6 +14,7 @@
 #include "db/journal_writer.h"
 #include "db/league_lock.h"
 #include "db/league_names.h"
+#include "db/journal_runs.h"
 #include "db/save_folder.h"
 #include "db/tables.h"
 #include "support/other_copy.h"
@@ -22,41 +23,12 @@ using namespace savefolder;
 
 namespace {
 
-struct Copies : Folder {
-  Copies() { JOURNALRESET(); }
-  ~Copies() {
-    JOURNALRESET();
-    STARTNOTICE.clear();
-    READONLY = 0;
-  }
-  JOURNALFOUND startRun() {
-    JOURNALRESET();
-    STARTNOTICE.clear();
-    start();
-    HISTORYSTART();
-    return PREPAREJOURNAL();
-  }
-  bool answer(const std::string& key) {
-    console::ScopedScript script;
-    script->keys(key);
-    return OFFERJOURNAL();
-  }
-  static void edit(uint8_t* table, size_t offset, uint8_t value) {
-    table[offset] = value;
-    HISTORYNOTE("change", HISTORYLIST);
-  }
+struct Copies : JournalRuns {
   // The journal another copy of the editor made on these files, with one change of its own.
   static Bytes otherCopysJournal() {
     std::vector<uint8_t> bytes = JOURNALHEADER(JOURNALIDENTITY());
     APPENDJOURNALRECORD(bytes, {1700000000, HISTORYLIST, "the other copy's change", {4, 40, 0, 1, 0, 123}});
     return bytes;
-  }
-  std::vector<std::string> backedUpJournals() const {
-    std::vector<std::string> found;
-    if (!fs::exists(BACKUPFOLDER)) return found;
-    for (const auto& e : fs::recursive_directory_iterator(BACKUPFOLDER))
-      if (e.path().filename().string().rfind(JOURNALNAME, 0) == 0) found.push_back(e.path().string());
-    return found;
   }
 };
 

@@ -14,6 +14,7 @@
 #include "db/league_lock.h"
 #include "db/league_names.h"
 #include "db/player_layout.h"
+#include "db/journal_runs.h"
 #include "db/save_folder.h"
 #include "support/other_copy.h"
 
@@ -109,30 +110,8 @@ TEST(JournalFormat, BytesWithoutAnIntactHeaderAreNotAJournal) {
 
 namespace {
 
-// A league folder and runs of the editor on it, each up to its first key.
-struct Runs : Folder {
-  Runs() { JOURNALRESET(); }
-  ~Runs() {
-    JOURNALRESET();
-    STARTNOTICE.clear();
-  }
-  JOURNALFOUND startRun() {
-    JOURNALRESET();
-    STARTNOTICE.clear();
-    start();
-    HISTORYSTART();
-    return PREPAREJOURNAL();
-  }
-  // The question answered with key: whether the run goes on.
-  bool answer(const std::string& key) {
-    console::ScopedScript script;
-    script->keys(key);
-    return OFFERJOURNAL();
-  }
-  static void edit(uint8_t* table, size_t offset, uint8_t value, const std::string& what = "change") {
-    table[offset] = value;
-    HISTORYNOTE(what, HISTORYLIST);
-  }
+// Runs of the editor on a league folder, with a run's edits and the tables' bytes.
+struct Runs : JournalRuns {
   // Three commands of a run (one changing two tables, one undone and redone), flushed
   // as the key waits would.
   void editRun() {
@@ -150,13 +129,6 @@ struct Runs : Folder {
     std::vector<Bytes> all;
     for (int i = 0; i < SAVEDFILECOUNT; ++i) all.push_back(bytesOf(*SAVEDFILE(i).TABLE));
     return all;
-  }
-  std::vector<std::string> backedUpJournals() const {
-    std::vector<std::string> found;
-    if (!fs::exists(BACKUPFOLDER)) return found;
-    for (const auto& e : fs::recursive_directory_iterator(BACKUPFOLDER))
-      if (e.path().filename().string().rfind(JOURNALNAME, 0) == 0) found.push_back(e.path().string());
-    return found;
   }
   void expectFilesAsBefore() {
     for (const auto& [name, bytes] : before) EXPECT_EQ(readFile(name), bytes) << name;

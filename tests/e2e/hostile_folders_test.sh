@@ -285,11 +285,5 @@ spawn readonly-after run_readonly_after_quit
 spawn window run_question_window
 spawn second-save run_second_save_after_failure
 wait
-failed=0
-for run in "${started[@]}"; do
-  if [ -f "$results/$run.ok" ]; then echo "ok: $run"; else
-    failed=$((failed + 1)); echo "FAIL: $run" >&2; sed 's/^/    /' "$results/$run.out" >&2
-  fi
-done
-[ "$failed" = 0 ] || fail "$failed of ${#started[@]} hostile folders"
+report_runs "hostile folders"
 pass "${#started[@]} hostile folders: nothing outside the league touched, every save as one set"

@@ -200,6 +200,18 @@ spawn() {
 }
 
 
+# report_runs WHAT: after wait, one line for each spawned run (a failed one with its output),
+# and the test fails when any did.
+report_runs() {
+  local run failed=0
+  for run in "${started[@]}"; do
+    if [ -f "$results/$run.ok" ]; then echo "ok: $run"; else
+      failed=$((failed + 1)); echo "FAIL: $run" >&2; sed 's/^/    /' "$results/$run.out" >&2
+    fi
+  done
+  [ "$failed" = 0 ] || fail "$failed of ${#started[@]} $1"
+}
+
 # clean_save: the new contents, from one clean save of the session's edits: $old holds the
 # league before, $new after it.
 clean_save() {

@@ -127,11 +127,5 @@ for kind in existing new owners; do spawn "root-link-$kind" run_root_follows_lin
 spawn group-order run_group_backup_order
 spawn group-complete run_group_completes
 wait
-failed=0
-for run in "${started[@]}"; do
-  if [ -f "$results/$run.ok" ]; then echo "ok: $run"; else
-    failed=$((failed + 1)); echo "FAIL: $run" >&2; sed 's/^/    /' "$results/$run.out" >&2
-  fi
-done
-[ "$failed" = 0 ] || fail "$failed of ${#started[@]} trust cases"
+report_runs "trust cases"
 pass "${#started[@]} trust cases: nothing outside the league written, every backup kept in order"
