@@ -27,6 +27,12 @@ int lastFailure = 0;    // errno of the last failure this layer reports through 
 
 int fdOf(FILEHANDLE file) { return static_cast<int>(file); }
 
+ENTRYKIND kindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return ENTRYKIND::REGULAR;
+  if (S_ISDIR(mode)) return ENTRYKIND::FOLDER;
+  return S_ISLNK(mode) ? ENTRYKIND::LINK : ENTRYKIND::OTHER;
+}
+
 bool failWith(int error) {
   lastFailure = error;
   return false;
@@ -384,10 +390,7 @@ bool REMOVEFOLDER(const std::string& path) { return rmdir(path.c_str()) == 0; }
 
 ENTRYKIND ENTRYKINDOF(const std::string& path) {
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return ENTRYKIND::MISSING;
-  if (S_ISREG(st.st_mode)) return ENTRYKIND::REGULAR;
-  if (S_ISDIR(st.st_mode)) return ENTRYKIND::FOLDER;
-  return S_ISLNK(st.st_mode) ? ENTRYKIND::LINK : ENTRYKIND::OTHER;
+  return lstat(path.c_str(), &st) == 0 ? kindOfMode(st.st_mode) : ENTRYKIND::MISSING;
 }
 
 bool MAKEFOLDER(const std::string& path) {
@@ -457,10 +460,7 @@ std::vector<FOLDERENTRY> FOLDERENTRIES(const std::string& folder, bool* real) {
     one.NAME = name;
     struct stat st;
     if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      one.KIND = S_ISREG(st.st_mode)   ? ENTRYKIND::REGULAR
-                 : S_ISDIR(st.st_mode) ? ENTRYKIND::FOLDER
-                 : S_ISLNK(st.st_mode) ? ENTRYKIND::LINK
-                                       : ENTRYKIND::OTHER;
+      one.KIND = kindOfMode(st.st_mode);
       one.TRUSTED = trustedEntry(st);
     }
     entries.push_back(one);
@@ -472,9 +472,11 @@ std::vector<FOLDERENTRY> FOLDERENTRIES(const std::string& folder, bool* real) {
 FOLDERENTRY ENTRYOF(const std::string& path) {
   FOLDERENTRY one;
   one.NAME = BASENAMEOF(path);
-  one.KIND = ENTRYKINDOF(path);
+  // One look: its kind and its owner are of the same entry.
   struct stat st;
-  one.TRUSTED = lstat(path.c_str(), &st) == 0 && trustedEntry(st);
+  if (lstat(path.c_str(), &st) != 0) return one;
+  one.KIND = kindOfMode(st.st_mode);
+  one.TRUSTED = trustedEntry(st);
   return one;
 }
 

@@ -13,6 +13,11 @@ extern const char READONLYQUIT[];
 // interrupted save completed, entries left alone), or empty.
 extern std::string STARTNOTICE;
 
+// "Couldn't lock the league ('reason')": the league could not be locked, for reason.
+std::string LOCKFAILUREMESSAGE(const std::string& reason);
+// Why this copy could not lock the league at start (LOCKFAILUREMESSAGE), or empty.
+extern std::string LOCKFAILURE;
+
 // Takes the lock on the current folder, or sets READONLY (and STARTNOTICE) when another copy
 // holds it or the folder cannot be locked.
 void LOCKLEAGUE();

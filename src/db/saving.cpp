@@ -57,7 +57,7 @@ bool stillLocked(std::string* message) {
   switch (LOCKFOLDER(".", &reason)) {
     case FOLDERLOCK::HELD: return true;
     case FOLDERLOCK::BUSY: *message = READONLYMESSAGE; break;
-    case FOLDERLOCK::UNSUPPORTED: *message = FORMATTED("Couldn't lock the league ('%s')", reason.c_str()); break;
+    case FOLDERLOCK::UNSUPPORTED: *message = LOCKFAILUREMESSAGE(reason); break;
   }
   READONLY = 1;
   return false;
@@ -153,7 +153,7 @@ bool REGAINLOCK(std::string* why) {
   std::string reason;
   switch (LOCKFOLDER(".", &reason)) {
     case FOLDERLOCK::BUSY: *why = READONLYMESSAGE; return false;
-    case FOLDERLOCK::UNSUPPORTED: *why = FORMATTED("Couldn't lock the league ('%s'): read-only", reason.c_str()); return false;
+    case FOLDERLOCK::UNSUPPORTED: *why = LOCKFAILUREMESSAGE(reason) + ": read-only"; return false;
     case FOLDERLOCK::HELD: break;
   }
   // The other copy may have saved, or left a save to complete: then this copy's tables are

@@ -185,9 +185,8 @@ int runImport(const std::vector<std::string>& args) {
   // a save the editor left interrupted is completed before the files are read.
   if (o.apply) {
     if (PREPARELEAGUE(&error) != 0) return failWith(EXITERRORS, error);
-    if (READONLY && STARTNOTICE == READONLYMESSAGE)
-      return failWith(EXITERRORS, "the league is open in the editor; nothing written");
-    if (READONLY) return failWith(EXITERRORS, STARTNOTICE.substr(0, STARTNOTICE.find(": opened")) + "; nothing written");
+    if (READONLY && !LOCKFAILURE.empty()) return failWith(EXITERRORS, LOCKFAILURE + "; nothing written");
+    if (READONLY) return failWith(EXITERRORS, "the league is open in the editor; nothing written");
     // Applying beneath the editor's unsaved edits would make its journal stale: they would
     // no longer be restorable.
     if (JOURNALWAITING())
