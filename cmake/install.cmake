@@ -3,50 +3,46 @@
 #   cmake --install <tree> [--prefix /usr/local]   (DESTDIR in the environment is honoured)
 #   cpack -G DEB (in a release tree)              -> rinktool_<version>_<arch>.deb
 #
-# Installed: bin/rinktool, bin/rinktool-sample, bin/rinktool-export and the manual pages
-# share/man/man1/rinktool.1, rinktool-export.1 and rinktool-sample.1 (gzip'd when gzip is at
-# hand); rinktool-import and rinktool-diff install theirs from tools/.
+# The programs and their manual pages install themselves (rink_program); here are the
+# documents beside them in share/doc/rinktool: copyright (the licence), changelog.gz (the
+# package's changelog, as Debian names it for a native package), README.md.gz and
+# CHANGES.gz (the record of changes, when the source tree has one).
 
-include(GNUInstallDirs)
-
-install(TARGETS rinktool rinktool-sample rinktool-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-# The manual pages. The footer names the version of this build, so the pages in the source
-# tree need not be edited for a release; they are compressed the way Debian ships them.
-find_program(RINKTOOL_GZIP gzip)
-mark_as_advanced(RINKTOOL_GZIP)
-set(rinktool_man_outputs)
-foreach(page rinktool rinktool-export rinktool-sample)
-  set(man_source ${CMAKE_SOURCE_DIR}/doc/${page}.1)
-  set(man_page ${CMAKE_BINARY_DIR}/doc/${page}.1)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${man_source})
-  file(READ ${man_source} man_text)
-  string(REGEX REPLACE "(\n\\.TH [^\n]*\")rinktool [0-9][0-9.]*\"" "\\1rinktool ${PROJECT_VERSION}\""
-         man_text "\n${man_text}")
-  string(SUBSTRING "${man_text}" 1 -1 man_text)
-  file(WRITE ${man_page}.new "${man_text}")
-  configure_file(${man_page}.new ${man_page} COPYONLY)  # rewritten only when changed
-  if(RINKTOOL_GZIP)
-    add_custom_command(
-      OUTPUT ${man_page}.gz
-      COMMAND ${RINKTOOL_GZIP} -9 -n -c ${man_page} > ${man_page}.gz
-      DEPENDS ${man_page}
-      COMMENT "Compressing the manual page ${page}(1)"
-      VERBATIM)
-    list(APPEND rinktool_man_outputs ${man_page}.gz)
-    install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  else()
-    install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
-endforeach()
-if(rinktool_man_outputs)
-  add_custom_target(rinktool-man ALL DEPENDS ${rinktool_man_outputs})
-endif()
-
-# The Debian package.
-set(RINKTOOL_MAINTAINER "RINKTOOL maintainers <rinktool@localhost>" CACHE STRING
+# The Maintainer field, and the signature of the changelog: set in this one place.
+set(RINKTOOL_MAINTAINER "RINKTOOL developers <rinktool-dev@example.org>" CACHE STRING
     "The Maintainer field of the Debian package")
 
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The changelog's newest entry must be this version's; a release adds one.
+set(changelog_source ${CMAKE_SOURCE_DIR}/packaging/changelog.in)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_source})
+file(STRINGS ${changelog_source} changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^rinktool \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog.in begins with \"${changelog_top}\"; "
+                      "add an entry for version ${PROJECT_VERSION} at its top")
+endif()
+configure_file(${changelog_source} ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+
+# Documents are compressed as Debian ships them (no name or time stamp in the header).
+# (A glob, so that a CHANGES added later is seen by the next build.)
+file(GLOB rinktool_changes CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CHANGES)
+set(rinktool_docs ${CMAKE_BINARY_DIR}/doc/changelog ${CMAKE_SOURCE_DIR}/README.md ${rinktool_changes})
+set(rinktool_doc_outputs)
+foreach(doc ${rinktool_docs})
+  get_filename_component(doc_name ${doc} NAME)
+  set(output ${CMAKE_BINARY_DIR}/doc/${doc_name}.gz)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${RINKTOOL_GZIP} -9 -n -c ${doc} > ${output}
+    DEPENDS ${doc}
+    VERBATIM)
+  list(APPEND rinktool_doc_outputs ${output})
+  install(FILES ${output} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endforeach()
+add_custom_target(rinktool-docs ALL DEPENDS ${rinktool_doc_outputs})
+
+# The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rinktool)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -56,7 +52,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RINKTOOL_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A tool for a game's files, not a game: Debian's games section is for programs in
+# /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The long description; the Description field's first line is the summary above.
@@ -74,22 +72,24 @@ rinktool-sample writes a complete sample league to try it on; rinktool-export
 writes any list as text, CSV or JSON, rinktool-import brings an edited CSV or
 JSON list back, and rinktool-diff lists what differs between two leagues.")
 
-# The program needs the C++ runtime and ncurses and nothing else. dpkg-shlibdeps works the
-# packages and their versions out from the binaries; without it they are named here.
+# The dependencies are what the binaries link, as dpkg-shlibdeps works them out (the C++
+# runtime is linked into the programs, so it is not among them); a package is not built
+# without it, rather than with a guessed list.
 find_program(RINKTOOL_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(RINKTOOL_DPKG_SHLIBDEPS)
-if(RINKTOOL_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6")
-endif()
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# A sanitized or fuzzing build links the sanitizer runtimes and must never become a package.
+# Reasons not to build a package, checked when CPack starts: a sanitized or fuzzing build
+# links the sanitizer runtimes; without dpkg-shlibdeps there are no dependencies.
+set(rinktool_refusal)
 if(RINKTOOL_SANITIZE OR RINKTOOL_FUZZ)
-  set(rinktool_refuse_script ${CMAKE_BINARY_DIR}/cpack-refuse-sanitized.cmake)
-  file(WRITE ${rinktool_refuse_script}
-       "message(FATAL_ERROR \"This build tree is sanitized; build the package from a "
-       "release tree instead: make package\")\n")
+  set(rinktool_refusal "This build tree is sanitized; build the package from a release tree instead: make package")
+elseif(NOT RINKTOOL_DPKG_SHLIBDEPS)
+  set(rinktool_refusal "dpkg-shlibdeps is needed to build the package (apt-get install dpkg-dev)")
+endif()
+if(rinktool_refusal)
+  set(rinktool_refuse_script ${CMAKE_BINARY_DIR}/cpack-refuse.cmake)
+  file(WRITE ${rinktool_refuse_script} "message(FATAL_ERROR \"${rinktool_refusal}\")\n")
   set(CPACK_PRE_BUILD_SCRIPTS ${rinktool_refuse_script})
 endif()
 

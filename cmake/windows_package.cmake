@@ -1,44 +1,28 @@
-# The Windows zip (cpack -G ZIP): the programs, the README and the manual pages as text,
-# with Windows line ends so that every editor shows them.
-install(TARGETS rinktool rinktool-sample RUNTIME DESTINATION .)
-if(TARGET rinktool-export)
-  install(TARGETS rinktool-export RUNTIME DESTINATION .)
+# The Windows zip (cpack -G ZIP). The programs and their manual pages as text install
+# themselves (rink_program); here are the documents beside them, with Windows line ends so
+# that every editor shows them: README.txt, LICENSE.txt and CHANGES.txt (when the source
+# tree has one).
+file(GLOB rinktool_changes CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CHANGES)
+set(rinktool_docs README.md:README.txt packaging/copyright:LICENSE.txt)
+if(rinktool_changes)
+  list(APPEND rinktool_docs CHANGES:CHANGES.txt)
 endif()
-
-find_program(RINKTOOL_GROFF groff REQUIRED)
-set(RINKTOOL_DOCS ${CMAKE_BINARY_DIR}/doc)
-
-# Every program at the top of the zip, and every manual page as text beside it: the tools'
-# own rules (tools/*/CMakeLists.txt) install through CMAKE_INSTALL_BINDIR and
-# rink_man_page. Their man_page.cmake is read first, so that its guard keeps this
-# rink_man_page in place.
-set(CMAKE_INSTALL_BINDIR .)
-if(EXISTS ${CMAKE_SOURCE_DIR}/tools/import/man_page.cmake)
-  include(${CMAKE_SOURCE_DIR}/tools/import/man_page.cmake)
-endif()
-function(rink_man_page source)
-  get_filename_component(name ${source} NAME_WE)
-  set(text ${RINKTOOL_DOCS}/${name}.txt)
+set(rinktool_doc_outputs)
+foreach(doc ${rinktool_docs})
+  string(REPLACE ":" ";" doc ${doc})
+  list(GET doc 0 source)
+  list(GET doc 1 name)
+  set(output ${CMAKE_BINARY_DIR}/doc/${name})
   add_custom_command(
-    OUTPUT ${text}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${RINKTOOL_DOCS}
-    COMMAND sh -c "${RINKTOOL_GROFF} -man -Tutf8 -P-cbou \"$0\" | sed 's/$/\\r/' > \"$1\"" ${source} ${text}
-    DEPENDS ${source}
-    COMMENT "The manual page ${name} as text"
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND sh -c "sed 's/$/\\r/' \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/${source} ${output}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source}
     VERBATIM)
-  add_custom_target(doc-${name} ALL DEPENDS ${text})
-  install(FILES ${text} DESTINATION .)
-endfunction()
-rink_man_page(${CMAKE_SOURCE_DIR}/doc/rinktool.1)
-
-add_custom_command(
-  OUTPUT ${RINKTOOL_DOCS}/README.txt
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${RINKTOOL_DOCS}
-  COMMAND sh -c "sed 's/$/\\r/' \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/README.md ${RINKTOOL_DOCS}/README.txt
-  DEPENDS ${CMAKE_SOURCE_DIR}/README.md
-  VERBATIM)
-add_custom_target(rinktool-readme ALL DEPENDS ${RINKTOOL_DOCS}/README.txt)
-install(FILES ${RINKTOOL_DOCS}/README.txt DESTINATION .)
+  list(APPEND rinktool_doc_outputs ${output})
+  install(FILES ${output} DESTINATION .)
+endforeach()
+add_custom_target(rinktool-docs ALL DEPENDS ${rinktool_doc_outputs})
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME rinktool)
