@@ -17,10 +17,20 @@ configure:
 	@grep -qs '^RINKTOOL_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || \
 	  $(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DRINKTOOL_SANITIZE=ON -DRINKTOOL_WERROR=ON
 
-# Everything: the Linux tests, then the Windows build's under Wine (make test-windows).
+# Everything: the Linux tests, then the Windows build's under Wine (make test-windows), both
+# run whatever the other's outcome, then one line that counts them all. Each run leaves its
+# results in ctest-results.xml in its tree; a run that leaves none is counted as failed.
+TEST_RESULTS = ctest-results.xml
+
 test: all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) test-windows
+	@rm -f $(BUILD)/$(TEST_RESULTS) $(BUILD_WINDOWS)/$(TEST_RESULTS)
+	@status=0; \
+	  (cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit $(TEST_RESULTS)) || status=1; \
+	  $(MAKE) --no-print-directory test-windows || status=1; \
+	  $(CMAKE) -DLINUX_RESULTS=$(abspath $(BUILD))/$(TEST_RESULTS) \
+	    -DWINDOWS_RESULTS=$(abspath $(BUILD_WINDOWS))/$(TEST_RESULTS) \
+	    -P cmake/test_summary.cmake || status=1; \
+	  exit $$status
 
 # The first run: an optimised tree of its own with only the program and the generator
 # (no test framework, no sanitizers), a fresh sample league, and the editor on it.
@@ -96,17 +106,20 @@ fuzz:
 fuzz-smoke:
 	bash fuzz/run.sh $(BUILD_FUZZ) 60 --fresh
 
-# Windows: the three programs cross-compiled with MinGW-w64 into $(BUILD_WINDOWS) (.exe,
+# Windows: the five programs cross-compiled with MinGW-w64 into $(BUILD_WINDOWS) (.exe,
 # statically linked), their zip, and their tests under Wine. The Wine end-to-end test
 # compares them with the Linux programs of $(BUILD).
 BUILD_WINDOWS ?= build-windows
 
 .PHONY: windows package-windows test-windows
 
+# Warnings are errors here too; a tree configured before that was the rule is configured
+# again.
 windows:
-	@test -f $(BUILD_WINDOWS)/CMakeCache.txt || \
+	@grep -qs '^RINKTOOL_WERROR:BOOL=ON' $(BUILD_WINDOWS)/CMakeCache.txt || \
 	  $(CMAKE) -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-	    -DCMAKE_BUILD_TYPE=Release -DRINKTOOL_SANITIZE=OFF -DRINKTOOL_LINUX_BUILD=$(abspath $(BUILD))
+	    -DCMAKE_BUILD_TYPE=Release -DRINKTOOL_SANITIZE=OFF -DRINKTOOL_WERROR=ON \
+	    -DRINKTOOL_LINUX_BUILD=$(abspath $(BUILD))
 	$(CMAKE) --build $(BUILD_WINDOWS) -j $(JOBS)
 
 package-windows: windows
@@ -117,5 +130,5 @@ package-windows: windows
 # One Wine server for the whole run, ended by the run (and only this tree's).
 test-windows: all windows
 	$(BUILD_WINDOWS)/wine-run --start
-	cd $(BUILD_WINDOWS) && ctest --output-on-failure -j $(JOBS); status=$$?; \
-	  ./wine-run --stop; exit $$status
+	cd $(BUILD_WINDOWS) && ctest --output-on-failure -j $(JOBS) --output-junit $(TEST_RESULTS); \
+	  status=$$?; ./wine-run --stop; exit $$status

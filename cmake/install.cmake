@@ -9,8 +9,14 @@
 # CHANGES.gz (the record of changes, when the source tree has one).
 
 # The Maintainer field, and the signature of the changelog: set in this one place.
-set(RINKTOOL_MAINTAINER "RINKTOOL developers <rinktool-dev@example.org>" CACHE STRING
+set(rinktool_maintainer "RINKTOOL developers <rinktool-dev@example.org>")
+set(RINKTOOL_MAINTAINER "${rinktool_maintainer}" CACHE STRING
     "The Maintainer field of the Debian package")
+# Trees configured before kept an address on localhost, which no mail reaches.
+if(RINKTOOL_MAINTAINER STREQUAL "RINKTOOL maintainers <rinktool@localhost>")
+  set(RINKTOOL_MAINTAINER "${rinktool_maintainer}" CACHE STRING
+      "The Maintainer field of the Debian package" FORCE)
+endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
