@@ -9,9 +9,11 @@ target_link_libraries(rink_terminal PUBLIC rink_console)
 add_link_options(-static)
 
 # GCC 12 at -O2 warns falsely inside libstdc++'s string and vector code (its bugs 105329
-# and 105651: "accessing 9223372036854775810 or more bytes"); the Linux build, at -O0 and
-# under the sanitizers, checks the same code for real overflows.
-add_compile_options(-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
+# and 105651: "accessing 9223372036854775810 or more bytes"; and "reading 1 or more bytes
+# from a region of size 0" when a vector::insert reallocates); the Linux build, at -O0 and
+# under the sanitizers, checks the same code for real overflows. Set before any target is
+# made, so that the libraries are compiled alike and warnings can be errors here too.
+add_compile_options(-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 
 # The tests' emulator: Wine in a prefix of this tree.
 set(RINKTOOL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)

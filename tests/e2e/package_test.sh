@@ -15,6 +15,7 @@ need dpkg-deb "apt-get install dpkg"
 need groff "apt-get install groff"
 need make "apt-get install make"
 need readelf "apt-get install binutils"
+need lintian "apt-get install lintian"
 
 # A make run from this test must not inherit the jobserver of a make that started CTest.
 run_make() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C "$source_dir" "$@"; }
@@ -61,6 +62,13 @@ done
 grep -qx -e libncursesw6 -e libtinfo6 <<<"$names" || fail "Depends lacks ncurses: $depends"
 pass "Depends: $depends"
 
+# The C++ runtime is linked into every program, so the package depends on neither of its
+# libraries (dpkg-shlibdeps names only what the binaries load).
+for name in $names; do
+  case $name in libstdc++6|libgcc-s1) fail "Depends names $name, which every program links in: $depends" ;; esac
+done
+pass "Depends names no C++ runtime"
+
 contents=$(dpkg-deb -c "$deb")
 expected="./usr/bin/rinktool ./usr/bin/rinktool-sample"
 [ -n "${RINKTOOL_EXPORT:-}" ] && expected="$expected ./usr/bin/rinktool-export"
@@ -75,6 +83,30 @@ done
 awk '{print $2}' <<<"$contents" | grep -vqx 'root/root' \
   && fail "files in the package not owned by root"
 pass "the package holds the programs and the manual pages, owned by root"
+
+# The documents, where Debian keeps a package's: the licence as it is, the rest compressed.
+docs="copyright changelog.gz README.md.gz"
+[ -f "$source_dir/CHANGES" ] && docs="$docs CHANGES.gz"
+for doc in $docs; do
+  grep -Eq "^-rw-r--r-- .* \./usr/share/doc/rinktool/$doc\$" <<<"$contents" \
+    || fail "the package lacks usr/share/doc/rinktool/$doc (mode 644)"
+done
+pass "the package holds its documents: $docs"
+
+# Debian's own checker: no error and no warning, but for the tags below, each with the
+# reason it cannot be mended here. (Its notes, I:, are left to it: the hardening flags and
+# the compiler's .comment section are the build's choice.)
+allowed_tags=(
+  # none
+)
+report=$(cd "$E2E_TMP" && lintian --no-cfg --fail-on none "$deb" 2>&1) \
+  || fail "lintian could not check the package:"$'\n'"$report"
+problems=$(grep -E '^[EW]: ' <<<"$report" || true)
+for tag in "${allowed_tags[@]}"; do
+  problems=$(grep -v -E "^[EW]: rinktool: $tag( |\$)" <<<"$problems" || true)
+done
+[ -z "$problems" ] || fail "lintian finds, in $(basename "$deb"):"$'\n'"$problems"
+pass "lintian finds no error or warning in the package"
 
 root="$E2E_TMP/root"
 dpkg-deb -x "$deb" "$root"
@@ -95,6 +127,12 @@ for program in $programs; do
   done
 done
 pass "the installed programs need only the C, C++ and ncurses libraries"
+
+for program in $programs; do
+  readelf -d "$bin/$program" | grep -E '\(NEEDED\).*\[(libstdc\+\+|libgcc_s)\.so' \
+    && fail "$program loads the C++ runtime instead of carrying it"
+done
+pass "every installed program carries the C++ runtime in itself"
 
 # The installed generator writes a league; the installed program opens it and quits.
 league="$E2E_TMP/league"
@@ -171,7 +209,11 @@ manifest="$release/install_manifest.txt"
 [ -s "$manifest" ] || fail "make install left no install manifest"
 grep -v '^/usr/' "$manifest" && fail "make install PREFIX=/usr installed outside /usr"
 while IFS= read -r f || [ -n "$f" ]; do [ -f "$stage$f" ] || fail "the manifest names $f, not under DESTDIR"; done <"$manifest"
+for doc in $docs; do
+  [ -f "$stage/usr/share/doc/rinktool/$doc" ] || fail "make install did not place usr/share/doc/rinktool/$doc"
+done
 pass "make install DESTDIR=... PREFIX=/usr places the programs and the manual page"
+pass "make install places the documents in share/doc/rinktool"
 
 run_make uninstall BUILD_RELEASE="$release" DESTDIR="$stage" >"$log" 2>&1 \
   || { tail -20 "$log" >&2; fail "make uninstall failed"; }
