@@ -12,6 +12,6 @@ struct COMMANDLINE {
 // unknown option or a second folder prints the usage to standard error and ends with 2.
 COMMANDLINE PARSECOMMANDLINE(int argc, const char* const* argv);
 
-extern const char USAGETEXT[];
-extern const char HELPTEXT[];
-extern const char VERSIONTEXT[];
+extern const char USAGETEXT[];    // constant: the usage line, for an unknown option
+extern const char HELPTEXT[];     // constant: what --help prints
+extern const char VERSIONTEXT[];  // constant: what --version prints

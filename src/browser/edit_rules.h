@@ -55,5 +55,5 @@ struct TEXTFIELD {
   int WIDTH;
   int MAXIMUM;  // characters, one less than the width: the NUL always fits
 };
-extern const TEXTFIELD TEAMNAMEFIELDS[2];
-extern const TEXTFIELD PLAYERNAMEFIELDS[2];
+extern const TEXTFIELD TEAMNAMEFIELDS[2];    // constant: a team's city and name fields
+extern const TEXTFIELD PLAYERNAMEFIELDS[2];  // constant: a player's first and last name fields

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
-extern int16_t SCREENLINES;      // list rows: 21 (25-row screen) or 46 (50-row screen)
+extern int16_t SCREENLINES;      // list rows: 21 (25-row screen) or 46 (50-row screen); M switches
 extern uint8_t OLDFRONT;         // foreground last set with SETCOLOR
 extern uint8_t OLDBACK;          // background last set with SETCOLOR
-extern FILE* PRINTTERI;          // list output stream, or null for the screen
+extern FILE* PRINTTERI;          // list output stream, or null for the screen; W, export
 extern const char SPACE[78];     // 77 blanks
 extern char VARAUS[100];         // text buffer shared by the schedule screen and the trade question
 

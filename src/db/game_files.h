@@ -24,7 +24,7 @@ struct GAMEFILE {
   int SAVEORDER;      // its place in a save's order of writing; -1: never written
   const char* STEM;   // a save set's file is the stem with the set number ("key.07"); null: none
 };
-extern const GAMEFILE GAMEFILES[GAMEFILECOUNT];
+extern const GAMEFILE GAMEFILES[GAMEFILECOUNT];  // constant: every game file, in loading order
 
 // The files a save writes, in the order of writing (teams.db first).
 constexpr int SAVEDFILECOUNT = 5;

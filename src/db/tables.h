@@ -22,8 +22,8 @@ extern uint8_t* OLDTEAMTABLE;    // teams.old, or null
 extern int16_t MAXTEAMS;         // whole records of teams.db minus 2
 extern int16_t YEAR;             // first calendar year of the season (1993 or 1992)
 extern int16_t QRXTYPE;          // 1 for a teams.db of 28 records, else 0
-extern int16_t MODIFIED;         // unsaved changes
-extern uint8_t SAVETABLE[30];    // save sets found at start-up
+extern int16_t MODIFIED;         // unsaved changes: set by every edit, cleared by a save
+extern uint8_t SAVETABLE[30];    // 1 for each save set found at start-up (written there only)
 
 constexpr size_t MAXFILELENGTH = 64511;
 // Behind the data: room for the largest 16-bit offset plus a record, and for

@@ -2,9 +2,9 @@
 // The line editor screen.
 #include <cstdint>
 
-extern int16_t LEDITX;
-extern int16_t LEDITY;
-extern int16_t LEDITMODE;
+extern int16_t LEDITX;     // the player cursor's grid column; the line editor's keys move it
+extern int16_t LEDITY;     // the player cursor's grid row; the line editor's keys move it
+extern int16_t LEDITMODE;  // 0 the player cursor is active, 1 the line cursor; Space switches
 // The player grid: the team's list filled down three columns of ROWS rows. It holds at
 // most 30 players (rows 3 to 12 of the screen); a longer list shows its first 30.
 constexpr int16_t GRIDCOLUMNS = 3;

@@ -3,8 +3,8 @@
 // steer the line cursor.
 #include <cstdint>
 
-extern const char* const LINETEXT1[13];
-extern const uint8_t LINEDATA1[53];
+extern const char* const LINETEXT1[13];  // constant: the 13 lines' labels
+extern const uint8_t LINEDATA1[53];       // constant: labels' places and slots (fields below)
 
 // LINEDATA1 holds LINELABELBYTES bytes per line, read through these fields.
 constexpr int LINECOUNT = 13;
@@ -15,7 +15,7 @@ constexpr int LINEPOSITIONS = 2;    // the line's slots in the line block
 // The LINEDATA1 entry of a line (0 to 12).
 inline const uint8_t* LINELABEL(int line) { return LINEDATA1 + LINELABELBYTES * line; }
 
-extern const uint8_t LINEDATA2[51][5];
+extern const uint8_t LINEDATA2[51][5];  // constant: the cells' places and moves (fields below)
 
 // The fields of a LINEDATA2 entry (one line cell; column 0 marks a separator).
 constexpr int LINECELLCOLUMN = 0;  // screen column of the cell

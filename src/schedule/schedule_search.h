@@ -2,7 +2,7 @@
 // The shown date and the search of the schedule file for its games.
 #include <cstdint>
 
-extern int16_t MONTH;  // shown month, 0 until the first visit chooses a date
-extern int16_t DAY;
+extern int16_t MONTH;  // shown month, 0 until the first visit picks one; the keys move it
+extern int16_t DAY;    // shown day of MONTH; the schedule screen's keys move it
 
 const uint8_t* FINDSCHEDULE();

@@ -64,17 +64,20 @@ constexpr int16_t KINDPLAYERS = 0;
 constexpr int16_t KINDGOALIES = 1;
 constexpr int16_t KINDTEAMS = 2;
 
+// The three list kinds (players, goalies, teams) with their column tables; the saved page,
+// sort column and cursor are written by the list keys and reset by PREPARELISTS.
 extern LISTKIND SORTTABLE[3];
 
-extern const char* const PLAYERSORTTEXTS[PLAYERCOLUMNROWS];
-extern const char* const GOALIESORTTEXTS[GOALIECOLUMNROWS];
-extern const char* const TEAMSORTTEXTS[TEAMCOLUMNROWS];
-extern const SORTCOLUMN SORTPLAYERS[PLAYERCOLUMNROWS];
-extern const SORTCOLUMN SORTPLAYERSPO[PLAYERCOLUMNROWS];
-extern const SORTCOLUMN SORTGOALIES[GOALIECOLUMNROWS];
-extern const SORTCOLUMN SORTGOALIESPO[GOALIECOLUMNROWS];
-extern const SORTCOLUMN SORTTEAMS[TEAMCOLUMNROWS];
-extern const SORTCOLUMN SORTTEAMSPO[TEAMCOLUMNROWS];
+// Constant tables of the columns, one entry per column of a kind, regular season or play-offs.
+extern const char* const PLAYERSORTTEXTS[PLAYERCOLUMNROWS];  // skaters' column names for row 2
+extern const char* const GOALIESORTTEXTS[GOALIECOLUMNROWS];  // goalies' column names for row 2
+extern const char* const TEAMSORTTEXTS[TEAMCOLUMNROWS];      // teams' column names for row 2
+extern const SORTCOLUMN SORTPLAYERS[PLAYERCOLUMNROWS];    // skaters' columns, regular season
+extern const SORTCOLUMN SORTPLAYERSPO[PLAYERCOLUMNROWS];  // skaters' columns, play-offs
+extern const SORTCOLUMN SORTGOALIES[GOALIECOLUMNROWS];    // goalies' columns, regular season
+extern const SORTCOLUMN SORTGOALIESPO[GOALIECOLUMNROWS];  // goalies' columns, play-offs
+extern const SORTCOLUMN SORTTEAMS[TEAMCOLUMNROWS];        // teams' columns, regular season
+extern const SORTCOLUMN SORTTEAMSPO[TEAMCOLUMNROWS];      // teams' columns, play-offs
 
 // The columns that the sort-column and column-cursor keys cycle through: every column but
 // the teams' last, "over all", which the ratings page shows but which is never chosen.

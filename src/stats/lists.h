@@ -13,10 +13,10 @@ constexpr uint16_t LISTEND = 0xFFFF;
 constexpr int PLAYERITABLESIZE = 64511 / 52 + 2;
 constexpr int TEAMITABLESIZE = 75;
 
-extern LISTENTRY PLAYERITABLE[PLAYERITABLESIZE];
-extern int16_t PLAYERLISTLINES;
-extern LISTENTRY TEAMITABLE[TEAMITABLESIZE];
-extern int16_t TEAMLISTLINES;
+extern LISTENTRY PLAYERITABLE[PLAYERITABLESIZE];  // the shown list; MAKEPLAYERLIST writes it
+extern int16_t PLAYERLISTLINES;                   // its entries; MAKEPLAYERLIST writes it
+extern LISTENTRY TEAMITABLE[TEAMITABLESIZE];      // the teams in order; MAKETEAMLIST writes it
+extern int16_t TEAMLISTLINES;                     // its entries; MAKETEAMLIST writes it
 
 void MAKETEAMLIST();
 // The start-up state of the lists, the one place that sets it: FLAG clear, SORTTABLE's saved

@@ -2,7 +2,7 @@
 // The program-wide flag word and the state of the shown list.
 #include <cstdint>
 
-extern uint16_t FLAG;
+extern uint16_t FLAG;  // the FLAG* bits below; the list keys and the tools' options set them
 constexpr uint16_t FLAGCHANGES = 0x04;   // values shown and sorted as current minus snapshot
 constexpr uint16_t FLAGALL = 0x08;       // player lists over all teams
 constexpr uint16_t FLAGPLAYOFFS = 0x10;  // statistics from the play-off blocks

@@ -38,7 +38,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* options, std::s
 int16_t kindByName(const std::string& name);
 const char* kindName(int16_t kind);
 
-extern const char HELPTEXT[];
-extern const char VERSIONTEXT[];
+extern const char HELPTEXT[];     // constant: what --help prints
+extern const char VERSIONTEXT[];  // constant: what --version prints
 
 }  // namespace rinkexport
