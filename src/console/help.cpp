@@ -62,11 +62,6 @@ std::string keyCell(const HELPKEY& key, size_t width) {
 
 }  // namespace
 
-bool ISHELPKEY(int key, int scanCode, bool withQuestionMark) {
-  if (key == console::keys::EXTENDED) return scanCode == console::keys::F1;
-  return withQuestionMark && key == '?';
-}
-
 void SHOWHELP(const std::string& title, const std::vector<std::string>& notes,
               const std::vector<HELPKEY>& keys) {
   const SavedScreen saved;
@@ -122,19 +117,4 @@ void SHOWHELP(const std::string& title, const std::vector<std::string>& notes,
   // Any key closes it; an extended key is read whole.
   if (GETKEY() == console::keys::EXTENDED) GETKEY();
   saved.restore();
-}
-
-void PROMPTHELP() {
-  SHOWHELP("Keys of a prompt", {"Type at the end of the text or number."},
-           {{"Backspace", "deletes the last character"},
-            {"Enter", "accepts"},
-            {"Esc", "cancels: the value stays as it was"},
-            {"-", "in a number: changes the sign"},
-            {"+", "in a number: makes it positive"},
-            {"F1", "this help"}});
-}
-
-void QUESTIONHELP() {
-  SHOWHELP("Keys of a question", {},
-           {{"y, Y", "yes"}, {"other keys", "no"}, {"F1, ?", "this help"}});
 }

@@ -2,6 +2,8 @@
 // tests/lines/help_screens/*.txt.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "lines/line_editor.h"
 #include "support/help_screens.h"
 #include "support/league.h"
@@ -21,7 +23,8 @@ TEST(HelpScreens, LineEditorInEachMode) {
     SCOPED_TRACE(c.name);
     fixture::League l(8);
     l.team(0, "ACE", "Aces");
-    for (int j = 0; j < 20; ++j) l.player(0, 1 + j, j < 2 ? 'G' : 'C', "Al", "Ames" + std::to_string(j));
+    for (int j = 0; j < 20; ++j)
+      l.player(0, 1 + j, j < 2 ? 'G' : 'C', "Al", "Ames" + std::to_string(j));
     fixture::validLines(l, 0);
     l.install();
     LEDITX = LEDITY = LEDITMODE = 0;

@@ -15,7 +15,7 @@ TEST(HelpScreens, Schedule) {
     l.install();
     MONTH = 10;
     DAY = 5;
-    fixture::checkHelpScreen(SCHEDULE, "", f1,
-                             fixture::helpScreenFile("schedule", f1 ? "schedule" : "schedule-question-mark"));
+    const char* name = f1 ? "schedule" : "schedule-question-mark";
+    fixture::checkHelpScreen(SCHEDULE, "", f1, fixture::helpScreenFile("schedule", name));
   }
 }

@@ -15,6 +15,7 @@
 
 #include "console/backend.h"
 #include "console/cp437.h"
+#include "console/keys.h"
 #include "console/screen.h"
 #include "support/snapshots.h"
 
@@ -113,7 +114,8 @@ inline void expectHelpScreen(const ScreenShot& before, const ScreenShot& shown,
   for (int row = 1; row <= shown.rows; ++row)
     for (int column = 1; column <= console::COLUMNS; ++column) {
       if (row >= w.top && row <= w.bottom && column >= w.left && column <= w.right) continue;
-      ASSERT_EQ(helpscreens::cellOf(before, column, row).ch, helpscreens::cellOf(shown, column, row).ch)
+      ASSERT_EQ(helpscreens::cellOf(before, column, row).ch,
+                helpscreens::cellOf(shown, column, row).ch)
           << "the help wrote outside its window at column " << column << ", row " << row;
     }
   const std::string text = helpWindowText(shown, w);
@@ -132,10 +134,11 @@ inline void expectHelpScreen(const ScreenShot& before, const ScreenShot& shown,
 // Runs a screen with the keys of before, then the help key (F1, or else ?) and one key that
 // closes the window, and checks the window against the file.
 template <class Run>
-void checkHelpScreen(Run run, const std::string& before, bool f1, const std::filesystem::path& file) {
+void checkHelpScreen(Run run, const std::string& before, bool f1,
+                     const std::filesystem::path& file) {
   SnapshotScript script;
   script.keys(before);
-  if (f1) script.ext(59);  // F1's scan code
+  if (f1) script.ext(console::keys::F1);
   else script.keys("?");
   script.keys("x");
   try {
