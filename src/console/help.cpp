@@ -97,7 +97,9 @@ void SHOWHELP(const std::string& title, const std::vector<std::string>& notes,
   const std::string rule(static_cast<size_t>(width - 2), static_cast<char>(HORIZONTAL));
   put(left, top, std::string(1, static_cast<char>(TOPLEFT)) + rule + static_cast<char>(TOPRIGHT),
       FRAMEATTR);
-  const std::string shownTitle = " " + title.substr(0, inner - 2) + " ";
+  // Appended to a blank rather than " " + title, over which GCC 12 warns falsely (-Wrestrict).
+  std::string shownTitle = " ";
+  shownTitle.append(title, 0, inner - 2).append(" ");
   put(left + (width - static_cast<int>(shownTitle.size())) / 2, top, shownTitle, TITLEATTR);
   for (int i = 0; i < shownLines; ++i) {
     const int row = top + 1 + i;
