@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int16_t RATINGSPAGE = 1;
-
 uint8_t* attributesOf(uint16_t key) { return ATTTABLE + GETU16(KEYTABLE + key, ATTOFFSET); }
 
 // The byte unit of a rating limit, never below 0.

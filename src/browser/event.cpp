@@ -12,6 +12,7 @@
 #include "browser/status_line.h"
 #include "browser/undo_keys.h"
 #include "console/console.h"
+#include "console/key_table.h"
 #include "console/keys.h"
 #include "db/history.h"
 #include "db/journal_restore.h"
@@ -156,100 +157,149 @@ bool leaveConfirmed() {
   }
 }
 
-void extendedKey(int scan) {
-  namespace k = console::keys;
-  bool redraw = true;
-  switch (scan) {
-    case k::HOME: CURSORHOME(); break;
-    case k::UP: redraw = CURSORUP(); break;
-    case k::PGUP: PAGEUP(); break;
-    case k::LEFT: COLUMNLEFT(); break;
-    case k::RIGHT: COLUMNRIGHT(); break;
-    case k::END: CURSOREND(); break;
-    case k::DOWN: redraw = CURSORDOWN(); break;
-    case k::PGDN: PAGEDOWN(); break;
-    case k::F1: LISTHELP(); redraw = false; break;
-    case k::F3: FINDAGAIN(); redraw = false; break;
-    default: redraw = false;
-  }
-  if (redraw) SHOWFULLLIST();
+// What the keys of the list work on beyond the program's state.
+struct ListScreen {
+  bool leaving = false;  // Q or Esc was confirmed
+};
+
+bool playersListed(const ListScreen&) { return SORTCNT != KINDTEAMS; }
+bool ratingsListed(const ListScreen& s) { return playersListed(s) && COLUMNCNT == RATINGSPAGE; }
+
+// A command that needs neither the screen nor the key.
+template <void (*COMMAND)()>
+void only(ListScreen&, int) {
+  COMMAND();
 }
 
-// Returns false when the user quits.
-bool characterKey(int key) {
-  switch (key) {
-    case console::keys::ENTER:
-    case 'E':
-    case 'e':
-      if (!CURSORENTRY()) break;
-      CURSORLINEON();
-      EDITOI();
-      SHOWFULLLIST();
-      break;
-    case '1': case '2': case '3': case '4': case '5': case '6':
-      MULTIATTRIBUTE(static_cast<int16_t>(key - '1'), BULKMINIMUM, BULKMAXIMUM);
-      break;
-    case '7':
-      MULTIATTRIBLIMIT(&BULKMINIMUM, &BULKMAXIMUM);
-      SHOWFULLLIST();
-      break;
-    case '*':
-      FLAG ^= FLAGALL;
-      rebuild();
-      SHOWFULLLIST();
-      break;
-    case '+': stepTeam(+1); break;
-    case '-': stepTeam(-1); break;
-    case '/':
-      SORTMODE = static_cast<int16_t>(1 - SORTMODE);
-      rebuild();
-      SHOWFULLLIST();
-      break;
-    case '<': stepSortColumn(-1); break;
-    case '>': stepSortColumn(+1); break;
-    case 'C': case 'c':
-      CHECKLINES(-1);
-      SHOWFULLLIST();
-      break;
-    case 'I': case 'i': toggleChanges(); break;
-    case 'L': case 'l': openLineEditor(); break;
-    case 'M': case 'm': toggleScreenHeight(); break;
-    case 'O': case 'o': nextPage(); break;
-    case 'P': case 'p':
-      nextListKind();
-      rebuild();
-      SHOWFULLLIST();
-      break;
-    case 'Q': case 'q': case console::keys::ESC:
-      if (!leaveConfirmed()) {
-        SHOWFULLLIST();
-        break;
-      }
-      CLEARSCREEN(0);
-      return false;
-    case 'S': case 's': openSchedule(); break;
-    case 'T': trade(); break;
-    case 't': markForTrade(); break;
-    case 'U': case 'u':
-      FLAG ^= FLAGPLAYOFFS;
-      SELECTCOLUMNTABLES();
-      rebuild();
-      SHOWFULLLIST();
-      break;
-    case 'W': case 'w': NOTICESHOWN = WRITELIST(); break;
-    case '?': LISTHELP(); break;
-    case 'F': case 'f': FINDPROMPT(); break;
-    case 'X':
-      SAVE(1);
-      HISTORYSAVEDONE();
-      SHOWFULLLIST();
-      break;
-    case 'z': UNDOKEY(); break;
-    case 'Z': REDOKEY(); break;
-    default: break;
-  }
-  return true;
+void upDown(ListScreen&, int code) {
+  if (code == EXTKEY(console::keys::UP) ? CURSORUP() : CURSORDOWN()) SHOWFULLLIST();
 }
+void pageUpDown(ListScreen&, int code) {
+  if (code == EXTKEY(console::keys::PGUP))
+    PAGEUP();
+  else
+    PAGEDOWN();
+  SHOWFULLLIST();
+}
+void homeEnd(ListScreen&, int code) {
+  if (code == EXTKEY(console::keys::HOME))
+    CURSORHOME();
+  else
+    CURSOREND();
+  SHOWFULLLIST();
+}
+void leftRight(ListScreen&, int code) {
+  if (code == EXTKEY(console::keys::LEFT))
+    COLUMNLEFT();
+  else
+    COLUMNRIGHT();
+  SHOWFULLLIST();
+}
+void edit(ListScreen&, int) {
+  if (!CURSORENTRY()) return;
+  CURSORLINEON();
+  EDITOI();
+  SHOWFULLLIST();
+}
+void undoRedo(ListScreen&, int code) {
+  if (code == 'z')
+    UNDOKEY();
+  else
+    REDOKEY();
+}
+void listKind(ListScreen&, int) {
+  nextListKind();
+  rebuild();
+  SHOWFULLLIST();
+}
+void sortColumn(ListScreen&, int code) { stepSortColumn(code == '<' ? -1 : +1); }
+void sortOrder(ListScreen&, int) {
+  SORTMODE = static_cast<int16_t>(1 - SORTMODE);
+  rebuild();
+  SHOWFULLLIST();
+}
+void team(ListScreen&, int code) { stepTeam(code == '+' ? +1 : -1); }
+void allTeams(ListScreen&, int) {
+  FLAG ^= FLAGALL;
+  rebuild();
+  SHOWFULLLIST();
+}
+const char* allTeamsText(const ListScreen&) {
+  return FLAG & FLAGALL ? "one team's players" : "all teams' players";
+}
+void playOffs(ListScreen&, int) {
+  FLAG ^= FLAGPLAYOFFS;
+  SELECTCOLUMNTABLES();
+  rebuild();
+  SHOWFULLLIST();
+}
+void checkLines(ListScreen&, int) {
+  CHECKLINES(-1);
+  SHOWFULLLIST();
+}
+void bulkAdjust(ListScreen&, int code) {
+  MULTIATTRIBUTE(static_cast<int16_t>(code - '1'), BULKMINIMUM, BULKMAXIMUM);
+}
+void bulkRange(ListScreen&, int) {
+  MULTIATTRIBLIMIT(&BULKMINIMUM, &BULKMAXIMUM);
+  SHOWFULLLIST();
+}
+void writeList(ListScreen&, int) { NOTICESHOWN = WRITELIST(); }
+void save(ListScreen&, int) {
+  SAVE(1);
+  HISTORYSAVEDONE();
+  SHOWFULLLIST();
+}
+void quit(ListScreen& s, int) {
+  if (!leaveConfirmed()) {
+    SHOWFULLLIST();
+    return;
+  }
+  CLEARSCREEN(0);
+  s.leaving = true;
+}
+void help(ListScreen&, int);
+
+namespace k = console::keys;
+
+// The keys of the list screen, in the order of its help window. A row listed only for some
+// lists still works on the others, where its command decides: 1 to 6 do nothing off the
+// Ratings page, 7 sets their range anywhere, * switches what the players' lists will show.
+constexpr KEYENTRY<ListScreen> LISTKEYS[] = {
+    {{EXTKEY(k::UP), EXTKEY(k::DOWN)}, "Up, Down", "cursor up, down", upDown},
+    {{EXTKEY(k::PGUP), EXTKEY(k::PGDN)}, "PgUp, PgDn", "page up, down", pageUpDown},
+    {{EXTKEY(k::HOME), EXTKEY(k::END)}, "Home, End", "first, last entry", homeEnd},
+    {{EXTKEY(k::LEFT), EXTKEY(k::RIGHT)}, "Left, Right", "column to edit", leftRight},
+    {{k::ENTER, 'E', 'e'}, "Enter, E", "edit the value", edit},
+    {{'F', 'f'}, "F, f", "find a name", only<FINDPROMPT>},
+    {{EXTKEY(k::F3)}, "F3", "find the next match", only<FINDAGAIN>},
+    {{'z', 'Z'}, "z, Z", "undo, redo a change", undoRedo},
+    {{'P', 'p'}, "P", "players, goalies, teams", listKind},
+    {{'O', 'o'}, "O", "next page", only<nextPage>},
+    {{'<', '>'}, "<, >", "sort column", sortColumn},
+    {{'/'}, "/", "ascending, descending", sortOrder},
+    {{'+', '-'}, "+, -", "next, previous team", team},
+    {{'*'}, "*", nullptr, allTeams, playersListed, nullptr, allTeamsText},
+    {{'U', 'u'}, "U", "play-offs or season", playOffs},
+    {{'I', 'i'}, "I", "changes since .old", only<toggleChanges>},
+    {{'C', 'c'}, "C", "check every team's lines", checkLines},
+    {{'L', 'l'}, "L", "line editor", only<openLineEditor>},
+    {{'S', 's'}, "S", "schedule", only<openSchedule>},
+    {{'M', 'm'}, "M", "25 or 50 rows", only<toggleScreenHeight>},
+    {{'t'}, "t", "mark for a trade", only<markForTrade>, playersListed},
+    {{'T'}, "T", "trade marked for this one", only<trade>, playersListed},
+    {{'1', '2'}, "1, 2", "all listed: ratings -, +", bulkAdjust, ratingsListed},
+    {{'3', '4'}, "3, 4", "this player: ratings -, +", bulkAdjust, ratingsListed},
+    {{'5', '6'}, "5, 6", "this column: all -, +", bulkAdjust, ratingsListed},
+    {{'7'}, "7", "range for 1 to 6", bulkRange, ratingsListed},
+    {{'W', 'w'}, "W", "write the list to a file", writeList},
+    {{'X'}, "X", "save", save},
+    {{'Q', 'q', k::ESC}, "Q, Esc", "quit", quit},
+    {{EXTKEY(k::F1), '?'}, "F1, ?", "this help", help},
+};
+static_assert(KEYSUNIQUE(LISTKEYS));
+
+void help(ListScreen& s, int) { LISTHELP(HELPKEYSOF(LISTKEYS, s)); }
 
 }  // namespace
 
@@ -300,12 +350,14 @@ void EVENT() {
     CURSORLINEOFF();
     if (TAKEFINDNOTICE()) SHOWFULLLIST();  // "Not found" gives the title row back
     // Every change a command makes becomes one step of the undo history.
+    ListScreen screen;
     if (key == console::keys::EXTENDED) {
-      extendedKey(GETKEY());
+      DISPATCHKEY(LISTKEYS, screen, EXTKEY(GETKEY()));
       HISTORYNOTE("change", HISTORYLIST);
     } else {
       const std::string change = CHANGENAME(key, MARKEDPLAYER);
-      if (!characterKey(key)) return;
+      DISPATCHKEY(LISTKEYS, screen, key);
+      if (screen.leaving) return;
       HISTORYNOTE(change, HISTORYLIST);
     }
   }

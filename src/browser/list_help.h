@@ -1,3 +1,8 @@
 #pragma once
-// F1 and ? on the list screen: its keys, with what the shown list is now.
-void LISTHELP();
+// F1 and ? on the list screen: the keys given (made from the list's key table), under what
+// the shown list is now.
+#include <vector>
+
+#include "console/help.h"
+
+void LISTHELP(const std::vector<HELPKEY>& keys);

@@ -8,7 +8,9 @@
 #include "console/backend.h"
 #include "console/formatted.h"
 #include "console/help.h"
+#include "console/key_table.h"
 #include "console/key_wait.h"
+#include "console/keys.h"
 #include "console/screen.h"
 
 int16_t SCREENLINES = 21;
@@ -91,17 +93,38 @@ int16_t WAITMESSAGE(const char* text) {
   return ANSWERKEY() == 27 ? 1 : 0;
 }
 
+namespace {
+
+// What a question's keys work on: its answer, once given.
+struct Question {
+  int16_t answer = -1;
+};
+
+void yes(Question& q, int) { q.answer = 1; }
+void no(Question& q, int) { q.answer = 0; }
+void questionHelp(Question&, int);
+
+namespace k = console::keys;
+
+// The keys of a yes/no question, in the order of its help window.
+constexpr KEYENTRY<Question> QUESTIONKEYS[] = {
+    {{'y', 'Y'}, "y, Y", "yes", yes},
+    {{OTHERKEYS}, "other keys", "no", no},
+    {{EXTKEY(k::F1), '?'}, "F1, ?", "this help", questionHelp},  // and the question waits on
+};
+static_assert(KEYSUNIQUE(QUESTIONKEYS));
+
+void questionHelp(Question& q, int) {
+  SHOWHELP("Keys of a question", {}, HELPKEYSOF(QUESTIONKEYS, q));
+}
+
+}  // namespace
+
 int16_t ASK(const char* text) {
   MESSAGE(text);
-  for (;;) {
-    const int key = GETKEY();
-    const int scanCode = key == 0 ? GETKEY() : 0;
-    if (ISHELPKEY(key, scanCode, true)) {
-      QUESTIONHELP();  // and the question waits on
-      continue;
-    }
-    return key == 'y' || key == 'Y' ? 1 : 0;
-  }
+  Question q;
+  while (q.answer < 0) DISPATCHKEY(QUESTIONKEYS, q, READKEYCODE());
+  return q.answer;
 }
 
 void PPRINT(const char* text) {

@@ -62,11 +62,6 @@ std::string keyCell(const HELPKEY& key, size_t width) {
 
 }  // namespace
 
-bool ISHELPKEY(int key, int scanCode, bool withQuestionMark) {
-  if (key == console::keys::EXTENDED) return scanCode == console::keys::F1;
-  return withQuestionMark && key == '?';
-}
-
 void SHOWHELP(const std::string& title, const std::vector<std::string>& notes,
               const std::vector<HELPKEY>& keys) {
   const SavedScreen saved;
@@ -102,7 +97,9 @@ void SHOWHELP(const std::string& title, const std::vector<std::string>& notes,
   const std::string rule(static_cast<size_t>(width - 2), static_cast<char>(HORIZONTAL));
   put(left, top, std::string(1, static_cast<char>(TOPLEFT)) + rule + static_cast<char>(TOPRIGHT),
       FRAMEATTR);
-  const std::string shownTitle = " " + title.substr(0, inner - 2) + " ";
+  // Appended to a blank rather than " " + title, over which GCC 12 warns falsely (-Wrestrict).
+  std::string shownTitle = " ";
+  shownTitle.append(title, 0, inner - 2).append(" ");
   put(left + (width - static_cast<int>(shownTitle.size())) / 2, top, shownTitle, TITLEATTR);
   for (int i = 0; i < shownLines; ++i) {
     const int row = top + 1 + i;
@@ -122,19 +119,4 @@ void SHOWHELP(const std::string& title, const std::vector<std::string>& notes,
   // Any key closes it; an extended key is read whole.
   if (GETKEY() == console::keys::EXTENDED) GETKEY();
   saved.restore();
-}
-
-void PROMPTHELP() {
-  SHOWHELP("Keys of a prompt", {"Type at the end of the text or number."},
-           {{"Backspace", "deletes the last character"},
-            {"Enter", "accepts"},
-            {"Esc", "cancels: the value stays as it was"},
-            {"-", "in a number: changes the sign"},
-            {"+", "in a number: makes it positive"},
-            {"F1", "this help"}});
-}
-
-void QUESTIONHELP() {
-  SHOWHELP("Keys of a question", {},
-           {{"y, Y", "yes"}, {"other keys", "no"}, {"F1, ?", "this help"}});
 }

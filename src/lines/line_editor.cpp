@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/help.h"
+#include "console/key_table.h"
 #include "console/keys.h"
 #include "db/field_text.h"
 #include "db/player_layout.h"
@@ -297,64 +298,76 @@ void LINETEAMS(int16_t lineCursor) {
   }
 }
 
-void LINEEDITORHELP() {
+namespace {
+
+namespace k = console::keys;
+
+// What the editor's keys work on beyond its cursors and mode (LEDITX, LEDITY, LEDITMODE).
+struct LineEditorScreen {
+  LINEGRID grid{};
+  int16_t lineCursor = FIRSTLINECELL;
+  std::string note;  // what z or Z did, on row 2 until the next key
+  bool leaving = false;
+};
+
+void arrows(LineEditorScreen& s, int code) { arrowKey(SCANCODEOF(code), s.grid, &s.lineCursor); }
+void switchCursor(LineEditorScreen&, int) { LEDITMODE = static_cast<int16_t>(1 - LEDITMODE); }
+void enter(LineEditorScreen& s, int) { enterKey(s.grid, s.lineCursor); }
+void team(LineEditorScreen& s, int code) { stepTeam(code == '+' ? 1 : -1, &s.grid); }
+void check(LineEditorScreen&, int) { CHECKLINES(TEAM); }
+void undoRedo(LineEditorScreen& s, int code) {
+  s.note = code == 'z' ? undoOrRedo(HISTORYUNDO(HISTORYLINES), "Undone: ", "Nothing to undo here")
+                       : undoOrRedo(HISTORYREDO(HISTORYLINES), "Redone: ", "Nothing to redo here");
+}
+void save(LineEditorScreen&, int) {
+  SAVE(1);
+  HISTORYSAVEDONE();
+}
+void leave(LineEditorScreen& s, int) { s.leaving = true; }
+void help(LineEditorScreen& s, int);
+
+// The keys of the line editor, in the order of its help window.
+constexpr KEYENTRY<LineEditorScreen> LINEEDITORKEYS[] = {
+    {{EXTKEY(k::UP), EXTKEY(k::DOWN), EXTKEY(k::LEFT), EXTKEY(k::RIGHT)}, "arrows",
+     "move the active cursor", arrows},
+    {{' '}, "Space", "player cursor or line cursor", switchCursor},
+    {{k::ENTER}, "Enter", "player cursor: scratch or unscratch the player", enter},
+    {{}, "", "line cursor: put the player on the position, or off"},
+    {{'+', '-'}, "+, -", "next, previous team", team},
+    {{'C', 'c'}, "C, c", "check this team's lines", check},
+    {{'z', 'Z'}, "z, Z", "undo, redo a change made here", undoRedo},
+    {{'X'}, "X", "save", save},
+    {{k::ESC}, "Esc", "back to the list", leave},
+    {{EXTKEY(k::F1), '?'}, "F1, ?", "this help", help},
+};
+static_assert(KEYSUNIQUE(LINEEDITORKEYS));
+
+void help(LineEditorScreen& s, int) {
   SHOWHELP("Keys of the line editor",
            {LEDITMODE == 0 ? "Now: the player cursor (Enter scratches)"
                            : "Now: the line cursor (Enter places the player)"},
-           {{"arrows", "move the active cursor"},
-            {"Space", "player cursor or line cursor"},
-            {"Enter", "player cursor: scratch or unscratch the player"},
-            {"", "line cursor: put the player on the position, or off"},
-            {"+, -", "next, previous team"},
-            {"C, c", "check this team's lines"},
-            {"z, Z", "undo, redo a change made here"},
-            {"X", "save"},
-            {"Esc", "back to the list"},
-            {"F1, ?", "this help"}});
+           HELPKEYSOF(LINEEDITORKEYS, s));
 }
 
+}  // namespace
+
 void LINEEDITOR() {
-  LINEGRID grid;
+  LineEditorScreen screen;
   CLEARSCREEN(0);
-  LINEEDITLIST(&grid);
-  int16_t lineCursor = FIRSTLINECELL;
-  pullBackPlayerCursor(grid);
-  LINETEAMS(lineCursor);
-  std::string note;  // what z or Z did, on row 2 until the next key
+  LINEEDITLIST(&screen.grid);
+  pullBackPlayerCursor(screen.grid);
+  LINETEAMS(screen.lineCursor);
   for (;;) {
-    const int key = GETKEY();
-    note.clear();
-    const std::string change = changeName(key, grid, lineCursor);
-    switch (key) {
-      case console::keys::EXTENDED: {
-        const int scanCode = GETKEY();
-        if (ISHELPKEY(key, scanCode, false))
-          LINEEDITORHELP();
-        else
-          arrowKey(scanCode, grid, &lineCursor);
-        break;
-      }
-      case '?': LINEEDITORHELP(); break;
-      case ' ': LEDITMODE = static_cast<int16_t>(1 - LEDITMODE); break;
-      case console::keys::ENTER: enterKey(grid, lineCursor); break;
-      case '+': stepTeam(1, &grid); break;
-      case '-': stepTeam(-1, &grid); break;
-      case 'C':
-      case 'c': CHECKLINES(TEAM); break;
-      case 'X':
-        SAVE(1);
-        HISTORYSAVEDONE();
-        break;
-      case 'z': note = undoOrRedo(HISTORYUNDO(HISTORYLINES), "Undone: ", "Nothing to undo here"); break;
-      case 'Z': note = undoOrRedo(HISTORYREDO(HISTORYLINES), "Redone: ", "Nothing to redo here"); break;
-      case console::keys::ESC: return;
-      default: break;
-    }
+    const int code = READKEYCODE();
+    screen.note.clear();
+    const std::string change = changeName(code, screen.grid, screen.lineCursor);
+    DISPATCHKEY(LINEEDITORKEYS, screen, code);
+    if (screen.leaving) return;
     HISTORYNOTE(change, HISTORYLINES);
-    LINETEAMS(lineCursor);
-    if (!note.empty()) {
+    LINETEAMS(screen.lineCursor);
+    if (!screen.note.empty()) {
       SETPOSITION(1, 2);
-      CENTER(note.c_str());
+      CENTER(screen.note.c_str());
     }
   }
 }

@@ -18,7 +18,6 @@ struct LINEGRID {
 int16_t GRIDOCCUPIED(const LINEGRID& grid, int16_t column, int16_t row);
 
 void LINEEDITOR();
-void LINEEDITORHELP();  // F1 and ? in the line editor
 // Rebuilds PLAYERITABLE with the players of TEAM by jersey number and marks the grid cells.
 void LINEEDITLIST(LINEGRID* grid);
 // Draws the whole editor screen; lineCursor is an entry of LINEDATA2.

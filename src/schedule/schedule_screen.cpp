@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/help.h"
+#include "console/key_table.h"
 #include "console/keys.h"
 #include "db/field_text.h"
 #include "db/tables.h"
@@ -117,49 +118,57 @@ void PUTSCHEDULE() {
   for (; row <= LASTGAMEROW; ++row) blankRow(row);
 }
 
+namespace {
+
+namespace k = console::keys;
+
+// What the schedule's keys work on beyond the shown date.
+struct ScheduleScreen {
+  bool leaving = false;  // Esc: back to the list
+};
+
+void stepDay(ScheduleScreen&, int code) {
+  if (code == EXTKEY(k::LEFT)) {
+    if (--DAY < 1) {
+      previousMonth();
+      DAY = monthLength();
+    }
+  } else if (++DAY > monthLength()) {
+    nextMonth();
+    DAY = 1;
+  }
+  PUTSCHEDULE();
+}
+void stepMonth(ScheduleScreen&, int code) {
+  if (code == EXTKEY(k::UP))
+    nextMonth();
+  else
+    previousMonth();
+  clampDay();
+  PUTSCHEDULE();
+}
+void leave(ScheduleScreen& s, int) { s.leaving = true; }
+void help(ScheduleScreen&, int) { SCHEDULEHELP(); }
+
+// The keys of the schedule, in the order of its help window.
+constexpr KEYENTRY<ScheduleScreen> SCHEDULEKEYS[] = {
+    {{EXTKEY(k::LEFT), EXTKEY(k::RIGHT)}, "Left, Right", "previous, next day (October to June)",
+     stepDay},
+    {{EXTKEY(k::DOWN), EXTKEY(k::UP)}, "Down, Up", "previous, next month", stepMonth},
+    {{k::ESC}, "Esc", "back to the list", leave},
+    {{EXTKEY(k::F1), '?'}, "F1, ?", "this help", help},
+};
+static_assert(KEYSUNIQUE(SCHEDULEKEYS));
+
+}  // namespace
+
 void SCHEDULEHELP() {
-  SHOWHELP("Keys of the schedule", {},
-           {{"Left, Right", "previous, next day (October to June)"},
-            {"Down, Up", "previous, next month"},
-            {"Esc", "back to the list"},
-            {"F1, ?", "this help"}});
+  SHOWHELP("Keys of the schedule", {}, HELPKEYSOF(SCHEDULEKEYS, ScheduleScreen{}));
 }
 
 void SCHEDULE() {
   CLEARSCREEN(0);
   PUTSCHEDULE();
-  for (;;) {
-    const int key = GETKEY();
-    if (key == console::keys::ESC) return;
-    if (key == '?') SCHEDULEHELP();
-    if (key != console::keys::EXTENDED) continue;
-    switch (GETKEY()) {
-      case console::keys::F1:
-        SCHEDULEHELP();
-        continue;
-      case console::keys::UP:
-        nextMonth();
-        clampDay();
-        break;
-      case console::keys::DOWN:
-        previousMonth();
-        clampDay();
-        break;
-      case console::keys::LEFT:
-        if (--DAY < 1) {
-          previousMonth();
-          DAY = monthLength();
-        }
-        break;
-      case console::keys::RIGHT:
-        if (++DAY > monthLength()) {
-          nextMonth();
-          DAY = 1;
-        }
-        break;
-      default:
-        continue;
-    }
-    PUTSCHEDULE();
-  }
+  ScheduleScreen screen;
+  while (!screen.leaving) DISPATCHKEY(SCHEDULEKEYS, screen, READKEYCODE());
 }

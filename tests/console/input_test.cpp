@@ -56,6 +56,8 @@ TEST_F(FieldInput, GetstringKeys) {
        [](auto& s) { s.paste("list.txt\r\nX\x1by\t").key(ENTER); }, 1, "list.txtXy"},
       {"paste cut at the maximum", "ab", 5, [](auto& s) { s.paste("cdefgh").key(ENTER); }, 1, "abcde"},
       {"blank and tilde accepted", "", 15, [](auto& s) { s.keys(" ~").key(ENTER); }, 1, " ~"},
+      // The keys a number takes for its sign, and the help key of a question, are text here.
+      {"signs and ? typed", "a", 15, [](auto& s) { s.keys("-+?").key(ENTER); }, 1, "a-+?"},
       {"longer than the maximum", "abcdef", 3,
        [](auto& s) { s.keys("x").key(BS).key(BS).key(BS).keys("y").key(BS).keys("z").key(ENTER); },
        1, "abz"},
