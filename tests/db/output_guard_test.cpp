@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "db/file_system.h"
+#include "db/os_files.h"
 #include "db/output_guard.h"
 #include "support/league.h"
 
