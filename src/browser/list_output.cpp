@@ -13,7 +13,7 @@
 #include "console/console.h"
 #include "console/formatted.h"
 #include "console/input.h"
-#include "db/file_system.h"
+#include "db/os_files.h"
 #include "db/output_guard.h"
 #include "stats/lists.h"
 

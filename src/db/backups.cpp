@@ -7,8 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "db/file_layer.h"
-#include "db/file_system.h"
+#include "db/os_files.h"
 
 const char BACKUPSEQUENCENAME[] = ".sequence";
 

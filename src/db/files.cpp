@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "db/file_system.h"
+#include "db/os_files.h"
 
 bool SAMENAMEANYCASE(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;

@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <strings.h>
 
+#include "db/files.h"
 #include "db/tables.h"
 
 const GAMEFILE GAMEFILES[GAMEFILECOUNT] = {
@@ -31,8 +31,8 @@ bool namesFile(const std::string& name, Wanted wanted) {
   const bool setCopy = dot != std::string::npos && isSetNumber(name.substr(dot + 1));
   for (const GAMEFILE& file : GAMEFILES) {
     if (!wanted(file)) continue;
-    if (strcasecmp(name.c_str(), file.NAME) == 0) return true;
-    if (setCopy && file.STEM && strcasecmp(name.substr(0, dot).c_str(), file.STEM) == 0) return true;
+    if (SAMENAMEANYCASE(name, file.NAME)) return true;
+    if (setCopy && file.STEM && SAMENAMEANYCASE(name.substr(0, dot), file.STEM)) return true;
   }
   return false;
 }

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "db/file_system.h"
+#include "db/os_files.h"
 
 namespace {
 std::string& shownFolder() {

@@ -8,13 +8,13 @@
 #include "console/formatted.h"
 #include "console/keys.h"
 #include "db/backups.h"
-#include "db/file_layer.h"
 #include "db/game_files.h"
 #include "db/game_folder.h"
 #include "db/history.h"
 #include "db/journal_writer.h"
 #include "db/league_lock.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
 #include "db/tables.h"
 
 namespace {

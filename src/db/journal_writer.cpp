@@ -10,12 +10,12 @@
 #include "console/formatted.h"
 #include "console/idle_work.h"
 #include "db/backups.h"
-#include "db/file_layer.h"
 #include "db/files.h"
 #include "db/game_files.h"
 #include "db/known_files.h"
 #include "db/league_lock.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
 #include "db/tables.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "db/file_system.h"
+#include "db/os_files.h"
 
 namespace {
 std::map<std::string, DISKSTATE>& known() {

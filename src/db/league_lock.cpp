@@ -1,7 +1,7 @@
 #include "db/league_lock.h"
 
 #include "console/formatted.h"
-#include "db/file_layer.h"
+#include "db/os_files.h"
 
 int16_t READONLY = 0;
 int16_t NOLOCK = 0;

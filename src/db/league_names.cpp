@@ -1,7 +1,7 @@
 #include "db/league_names.h"
 
-#include "db/file_layer.h"
 #include "db/files.h"
+#include "db/os_files.h"
 
 const char MANIFESTNAME[] = ".rinktool-save";
 const char LOCKFILENAME[] = ".rinktool-lock";

@@ -5,10 +5,10 @@
 
 #include "console/console.h"
 #include "console/formatted.h"
-#include "db/file_system.h"
 #include "db/files.h"
 #include "db/game_folder.h"
 #include "db/loader.h"
+#include "db/os_files.h"
 #include "db/tables.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // neither on its game files nor on the editor's own files beside them.
 #include <string>
 
-#include "db/file_system.h"
+#include "db/os_files.h"
 
 // The refusal of an output target, "'%s' is a game file" or "'%s' is one of the editor's
 // own files" with target as given, or empty when output may go there.

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "db/file_layer.h"
 #include "db/game_files.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
 #include "db/output_guard.h"
 
 namespace {

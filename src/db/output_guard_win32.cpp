@@ -11,9 +11,9 @@
 
 #include <set>
 
-#include "db/file_system.h"
 #include "db/game_files.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
 #include "db/output_guard.h"
 #include "db/wide_names.h"
 

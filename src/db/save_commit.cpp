@@ -33,11 +33,10 @@
 #include <set>
 
 #include "console/formatted.h"
-#include "db/file_layer.h"
-#include "db/file_system.h"
 #include "db/game_files.h"
 #include "db/game_folder.h"
 #include "db/known_files.h"
+#include "db/os_files.h"
 
 namespace {
 

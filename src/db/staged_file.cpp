@@ -1,7 +1,7 @@
 #include "db/staged_file.h"
 
-#include "db/file_layer.h"
 #include "db/known_files.h"
+#include "db/os_files.h"
 
 STAGEOUTCOME STAGEFILE(const std::string& name, const uint8_t* bytes, size_t length, STAGEDFILE* staged) {
   staged->NAME = name;

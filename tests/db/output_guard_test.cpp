@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "db/file_system.h"
+#include "db/os_files.h"
 #include "db/output_guard.h"
 #include "support/league.h"
 
@@ -321,6 +322,40 @@ TEST_F(OutputFile, ADeviceIsWrittenAsItIs) {
   EXPECT_EQ(read(ends[0], got, sizeof got - 1), 16);
   EXPECT_STREQ(got, "through the pipe");
   close(ends[0]);
+}
+
+volatile sig_atomic_t pipeSignals = 0;
+void countPipeSignal(int) { pipeSignals = pipeSignals + 1; }
+
+// List output and saving write through one loop: a pipe whose reader quit fails the write
+// (EPIPE) without the signal that would end the program, whose handling is then as it was.
+TEST_F(OutputFile, APipeWhoseReaderQuitFailsTheWriteAndTheSignalIsGivenBack) {
+  struct sigaction counting {}, before {}, after {};
+  counting.sa_handler = countPipeSignal;
+  ASSERT_EQ(sigaction(SIGPIPE, &counting, &before), 0);
+  pipeSignals = 0;
+  for (const bool listOutput : {true, false}) {
+    SCOPED_TRACE(listOutput ? "WRITEOUTPUT" : "WRITEALL");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const std::string text = "the list";
+    errno = 0;
+    if (listOutput) {
+      OUTPUTFILE out;
+      ASSERT_TRUE(OPENOUTPUT("/dev/fd/" + std::to_string(ends[1]), true, &out));
+      EXPECT_FALSE(WRITEOUTPUT(out, text));
+      EXPECT_EQ(errno, EPIPE);
+      ABANDONOUTPUT(&out);
+    } else {
+      EXPECT_FALSE(WRITEALL(ends[1], reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+      EXPECT_EQ(errno, EPIPE);
+    }
+    close(ends[1]);
+  }
+  EXPECT_EQ(pipeSignals, 0);
+  ASSERT_EQ(sigaction(SIGPIPE, &before, &after), 0);
+  EXPECT_EQ(after.sa_handler, &countPipeSignal);
 }
 
 TEST_F(OutputFile, AFileThatMayNotBeWrittenIsNotReplaced) {

@@ -9,9 +9,8 @@
 #include <string>
 
 #include "db/backups.h"
-#include "db/file_layer.h"
-#include "db/file_system.h"
 #include "db/league_lock.h"
+#include "db/os_files.h"
 #include "db/save_commit.h"
 #include "db/save_folder.h"
 #include "db/staged_file.h"

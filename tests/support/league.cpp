@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "console/console.h"
-#include "db/file_system.h"
 #include "db/game_files.h"
+#include "db/os_files.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"

@@ -9,7 +9,7 @@
 
 #include "browser/record_editor.h"
 #include "console/backend.h"
-#include "db/file_layer.h"
+#include "db/os_files.h"
 #include "db/player_layout.h"
 #include "db/saving.h"
 #include "db/tables.h"
@@ -17,7 +17,6 @@
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
-#include "db/file_layer.h"
 #include "support/league.h"
 #include "support/scripted_backend.h"
 #include "tool_run.h"

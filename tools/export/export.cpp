@@ -8,9 +8,9 @@
 
 #include "console/console.h"
 #include "db/field_text.h"
-#include "db/file_system.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
 #include "db/output_guard.h"
 #include "db/startup.h"
 #include "db/tables.h"

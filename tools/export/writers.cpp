@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
-#include "db/file_system.h"
+#include "db/os_files.h"
 #include "export/column_values.h"
 #include "stats/columns.h"
 #include "stats/lists.h"

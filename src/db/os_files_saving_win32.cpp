@@ -8,8 +8,8 @@
 
 #include <ctime>
 
-#include "db/file_layer.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
 #include "db/wide_names.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// The POSIX side of saving: locks, links, temporary files, owners, flushing and folders.
+// The POSIX side of saving: locks, links, temporary files, owners, the write loop, flushing
+// and folders.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,9 +16,8 @@
 #include <vector>
 
 #include "console/signal_hold.h"
-#include "db/file_layer.h"
-#include "db/file_system.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
 
 namespace {
 int lockFd = -1;        // the lock file, its first byte locked
@@ -283,8 +283,10 @@ bool KEEPATTRIBUTES(FILEHANDLE file, const FILEATTRIBUTES& old) {
 
 bool WRITEALL(FILEHANDLE file, const uint8_t* bytes, size_t length) {
   // Past the file-size limit (ulimit -f) a write must fail with EFBIG and be reported, not
-  // end the program by SIGXFSZ with the user's changes unsaved.
-  const console::SignalIgnore ignore(SIGXFSZ);
+  // end the program by SIGXFSZ with the user's changes unsaved; a pipe whose reader quit
+  // (list output to a pipe) fails with EPIPE instead of ending it by SIGPIPE.
+  const console::SignalIgnore ignoreSize(SIGXFSZ);
+  const console::SignalIgnore ignorePipe(SIGPIPE);
   bool ok = true;
   size_t done = 0;
   while (ok && done < length) {

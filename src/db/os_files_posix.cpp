@@ -1,18 +1,17 @@
-// The game files on a POSIX system (Linux, macOS).
+// The POSIX side (Linux, macOS) of reading game files, folders, list output and scratch
+// files; saving's calls and the write loop are in os_files_saving_posix.cpp.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>
 
-#include "db/file_layer.h"
-#include "db/file_system.h"
+#include "db/os_files.h"
 
 std::vector<std::string> FOLDERNAMES(const std::string& folder) {
   std::vector<std::string> names;
@@ -280,26 +279,8 @@ bool ISREADABLEFILE(const std::string& name) {
   return file;
 }
 
-namespace {
-
-bool writeAll(int fd, const uint8_t* bytes, size_t length) {
-  // Past the file-size limit (ulimit -f) a write must fail with EFBIG and be reported, not
-  // end the program by SIGXFSZ.
-  QuietWriteFailures quiet;
-  size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write(fd, bytes + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text) {
-  return writeAll(out.fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return WRITEALL(out.fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 bool FILEIDENTITY(const std::string& path, FILEID* id) {
@@ -331,27 +312,6 @@ HeldFolder::~HeldFolder() {
 }
 
 bool HeldFolder::back() { return handle_ < 0 || fchdir(static_cast<int>(handle_)) == 0; }
-
-namespace {
-// Nested guards share one saved state: the outermost saves and restores it.
-int quietDepth = 0;
-struct sigaction savedPipe, savedSize;
-}  // namespace
-
-QuietWriteFailures::QuietWriteFailures() {
-  if (quietDepth++ > 0) return;
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &savedPipe);
-  sigaction(SIGXFSZ, &ignore, &savedSize);
-}
-
-QuietWriteFailures::~QuietWriteFailures() {
-  if (--quietDepth > 0) return;
-  sigaction(SIGPIPE, &savedPipe, nullptr);
-  sigaction(SIGXFSZ, &savedSize, nullptr);
-}
 
 std::FILE* SCRATCHFILE() { return std::tmpfile(); }
 

@@ -1,17 +1,150 @@
 #pragma once
-// The operating system's file calls that saving needs beyond opening, reading and writing:
-// locking the league, following links, temporary files, attributes, flushing, renaming,
-// links and folders. Each system has its own file_layer_<system>.cpp; the rest of saving
-// uses only these.
+// The operating system's services for files and folders: the only door to the system's file
+// calls. Everything else in db/ and above calls only these; a call that differs between
+// POSIX and Windows is added here and implemented once per system:
+//   os_files_<system>.cpp         reading game files, folders, list output, scratch files
+//   os_files_saving_<system>.cpp  what saving needs: the lock, links, temporaries,
+//                                 attributes, the one write loop, flushing, renames, removal
+//   os_files_paths.cpp            the parts that are the same on every system
+// Names are bare names in the current folder (or paths the user gave), in UTF-8.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
+// ---- Names of paths -------------------------------------------------------------------------
+
 // The folder part of a path ("." for a bare name).
 std::string FOLDEROF(const std::string& path);
 std::string BASENAMEOF(const std::string& path);
+
+// Six letters or digits for a name nobody else picks, different at every call: each system
+// gives a seed of its clock, process and a count, NAMEPARTOF mixes it into the letters.
+std::string UNIQUENAMEPART();
+std::string NAMEPARTOF(uint64_t seed);
+
+// ---- Reading game files and folders ---------------------------------------------------------
+
+// The names of the entries of a folder, the current one by default (without "." and
+// ".."); empty when the folder cannot be read.
+std::vector<std::string> FOLDERNAMES(const std::string& folder = ".");
+
+enum class PathKind { MISSING, REGULAR, DEVICE, OTHER };  // OTHER: a folder, a pipe, ...
+PathKind PATHKIND(const std::string& name);
+
+enum class ReadOutcome { READ, OPENFAILED, READFAILED, TOOLARGE, NOMEMORY };
+
+// Reads the whole regular file name into bytes. A folder, pipe or device is OPENFAILED
+// (and opening never waits for a writer); a file longer than maxLength is TOOLARGE; a
+// short read is READFAILED, never a shorter table.
+ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector<uint8_t>* bytes);
+
+// The modification time of name (its links followed) in nanoseconds since 1970; false
+// when it has none.
+bool MODIFICATIONTIME(const std::string& name, int64_t* nanoseconds);
+
+// Whether name is a regular file that can be opened for reading.
+bool ISREADABLEFILE(const std::string& name);
+
+// What identifies a file whatever name or link reaches it.
+struct FILEID {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  auto operator<=>(const FILEID&) const = default;
+};
+bool FILEIDENTITY(const std::string& path, FILEID* id);
+
+// The full path of the current folder, or "." when it cannot be told.
+std::string CURRENTFOLDERPATH();
+
+// Makes path the current folder; false with errno set.
+bool CHANGEFOLDER(const std::string& path);
+
+// The current folder when it was made, returned to by back() and at the end of its life,
+// even if the folder has been renamed meanwhile (where the system allows it).
+class HeldFolder {
+ public:
+  HeldFolder();
+  ~HeldFolder();
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  bool ok() const { return ok_; }
+  bool back();
+
+ private:
+  bool ok_ = false;
+  intptr_t handle_ = -1;
+  std::string path_;
+};
+
+// ---- Writing --------------------------------------------------------------------------------
+
+// An open file of this layer: a descriptor on POSIX systems, a handle on Windows.
+using FILEHANDLE = intptr_t;
+constexpr FILEHANDLE NOFILE = -1;
+
+// The one write loop: all of bytes, or false. Interrupted and partial writes are continued;
+// a pipe whose reader has gone or the file-size limit makes it fail with an error the
+// writer reports, instead of ending the program (POSIX: SIGPIPE and SIGXFSZ are ignored
+// while it writes, and their handling given back after).
+bool WRITEALL(FILEHANDLE file, const uint8_t* bytes, size_t length);
+
+// ---- List output to a file ------------------------------------------------------------------
+
+// List output to a file (W, rinktool-export --output). OPENOUTPUT opens what the bytes go
+// to: a device itself, as name reaches it; for a regular file or a missing name (name's
+// symbolic links followed to the path they lead to) a new temporary file beside it (same
+// folder, "." + its name + ".out-" + six characters), which FINISHOUTPUT renames over it, so
+// that other names of an old file (hard links) keep its bytes and a failure leaves it whole.
+// The temporary has the old file's permission bits (and group, where that may be set); a
+// new file the mode any new file gets. Unless anyKind, anything else (a folder, a named
+// pipe, a socket) is refused; with anyKind it is opened and written as it is. false with
+// errno set, nothing made. The game file guard checks the open output before it is written.
+struct OUTPUTFILE {
+  int fd = -1;             // where the bytes go: the device (or pipe), or the temporary
+  intptr_t folder = -1;    // POSIX: the folder of target and the temporary, held open
+  std::string target;      // the path the output replaces, its links followed
+  std::string temporary;   // the temporary's name in that folder; empty when written directly
+};
+bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out);
+bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text);  // all of it (WRITEALL), or false
+// Flushes the temporary and renames it over the target (a direct output is just closed).
+// false with errno set when anything failed; the temporary is then gone, the old file whole.
+bool FINISHOUTPUT(OUTPUTFILE* out);
+// Closes the output; a temporary is removed and nothing is replaced.
+void ABANDONOUTPUT(OUTPUTFILE* out);
+
+// ---- Scratch files and captured text --------------------------------------------------------
+
+// A new unnamed temporary file, opened for binary reading and writing and removed when it
+// is closed (list output gathered before it is written elsewhere); null on failure.
+std::FILE* SCRATCHFILE();
+
+// A stream that gathers what is written to it (list output that is written elsewhere
+// after): in memory on POSIX systems, in a scratch file on Windows, which has no memory
+// streams.
+class TextCapture {
+ public:
+  TextCapture();
+  ~TextCapture();
+  TextCapture(const TextCapture&) = delete;
+  TextCapture& operator=(const TextCapture&) = delete;
+  std::FILE* stream() const { return stream_; }  // null when none could be made
+  // Ends the capture; the text written, or false when anything failed.
+  bool finish(std::string* text);
+
+ private:
+  std::FILE* stream_ = nullptr;
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+};
+
+// Standard output passes bytes as they are (no line-end translation).
+void BINARYSTANDARDOUTPUT();
+
+// ---- Saving: the lock -----------------------------------------------------------------------
 
 // An exclusive lock on the league in folder, held by this process until UNLOCKFOLDER or its
 // end (a killed process leaves no lock behind), and never lost when the files inside are
@@ -29,6 +162,8 @@ void UNLOCKFOLDER();
 // holds locked (somebody may have removed or replaced it meanwhile).
 bool LOCKSTILLHELD();
 
+// ---- Saving: replacing a file ---------------------------------------------------------------
+
 // The file a name stands for, its links followed; empty for a loop of links or for a link
 // whose owner is not trusted (on POSIX systems only the saving user's, root's or the game
 // folder owner's links are followed: anyone else could point a save of ours at any file;
@@ -36,10 +171,6 @@ bool LOCKSTILLHELD();
 // of that owner's, so that root's save never writes what the owner could not).
 // Windows: links are not followed; a save replaces the name itself.
 std::string RESOLVELINKS(const std::string& name);
-
-// An open file of this layer: a descriptor on POSIX systems, a handle on Windows.
-using FILEHANDLE = intptr_t;
-constexpr FILEHANDLE NOFILE = -1;
 
 // What a save needs to know of a file it replaces: path is the file a name stands for
 // (RESOLVELINKS), so a link there is not followed but counts as no regular file.
@@ -64,7 +195,6 @@ bool ISTEMPORARYOF(const std::string& name, const std::string& targetBase);
 // Windows: a new file takes its folder's permissions, as any file made there does.
 bool KEEPATTRIBUTES(FILEHANDLE file, const FILEATTRIBUTES& old);
 
-bool WRITEALL(FILEHANDLE file, const uint8_t* bytes, size_t length);
 bool FLUSHFILE(FILEHANDLE file);
 bool CLOSEFILE(FILEHANDLE file);
 // Makes renames and removals in the folder durable. Some file systems refuse to flush a
@@ -84,6 +214,8 @@ bool WRITENEWFILE(const std::string& path, const std::string& text);
 bool RENAMEINFOLDER(const std::string& folder, const std::string& from, const std::string& to);
 bool REMOVEFILE(const std::string& path);
 bool REMOVEFOLDER(const std::string& path);  // an empty one
+
+// ---- Saving: the entries of a folder --------------------------------------------------------
 
 // What a name is, a link not followed.
 enum class ENTRYKIND { MISSING, REGULAR, FOLDER, LINK, OTHER };
@@ -124,17 +256,19 @@ std::string MAKETEMPORARYFOLDER(const std::string& prefix);
 // need: readable and writable by the group where the folder is group-writable.
 void SHAREWITHFOLDERGROUP(FILEHANDLE file);
 
-// Why the last call of this layer failed, in the system's words.
-std::string LASTERROR();
-// Whether the last failure was a refusal to make an entry in a folder (no permission,
-// a read-only file system).
-bool LASTERRORDENIED();
-
 // The whole of a small regular file that is no link and that a trusted user wrote (POSIX:
 // as TRUSTED of a folder's entry says; Windows keeps no owner of ours and
 // takes any). false when it is missing, something else, larger than maxLength, or
 // unreadable.
 bool READTRUSTEDFILE(const std::string& name, size_t maxLength, std::string* text);
+
+// ---- Errors and time ------------------------------------------------------------------------
+
+// Why the last call of the saving part failed, in the system's words.
+std::string LASTERROR();
+// Whether the last failure was a refusal to make an entry in a folder (no permission,
+// a read-only file system).
+bool LASTERRORDENIED();
 
 // The local time of when.
 std::tm LOCALTIMEOF(std::time_t when);

@@ -1,4 +1,6 @@
-// The game files on Windows, through the Win32 API with wide (UTF-16) names.
+// The Windows side of reading game files, folders, list output and scratch files, through
+// the Win32 API with wide (UTF-16) names; saving's calls and the write loop are in
+// os_files_saving_win32.cpp.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -10,7 +12,7 @@
 #include <cstdio>
 #include <new>
 
-#include "db/file_system.h"
+#include "db/os_files.h"
 #include "db/wide_names.h"
 
 namespace {
@@ -145,14 +147,7 @@ bool OPENOUTPUT(const std::string& name, bool /*anyKind*/, OUTPUTFILE* out) {
 }
 
 bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const size_t chunk = text.size() - done < (1u << 30) ? text.size() - done : (1u << 30);
-    const int n = _write(out.fd, text.data() + done, static_cast<unsigned>(chunk));
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return WRITEALL(_get_osfhandle(out.fd), reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 bool FINISHOUTPUT(OUTPUTFILE* out) {
@@ -244,10 +239,6 @@ HeldFolder::HeldFolder() {
 HeldFolder::~HeldFolder() { back(); }
 
 bool HeldFolder::back() { return !ok_ || CHANGEFOLDER(path_); }
-
-// Windows has neither SIGPIPE nor a file-size signal: a failed write is always an error.
-QuietWriteFailures::QuietWriteFailures() {}
-QuietWriteFailures::~QuietWriteFailures() {}
 
 std::FILE* SCRATCHFILE() {
   // The C library's tmpfile() makes its file in the root of the drive, where a user may

@@ -1,9 +1,8 @@
-// The parts of the file layer that are the same on every system: names of paths and of
+// The parts of the OS file services that are the same on every system: names of paths and of
 // the temporary files of a save.
 #include <cctype>
 
-#include "db/file_layer.h"
-#include "db/file_system.h"
+#include "db/os_files.h"
 
 std::string FOLDEROF(const std::string& path) {
   const size_t slash = path.rfind('/');

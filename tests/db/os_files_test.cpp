@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "db/file_system.h"
 #include "db/files.h"
+#include "db/os_files.h"
 #include "support/league.h"
 
 namespace {
