@@ -2,7 +2,7 @@
 # The recovery journal of the Windows build under Wine: a Windows copy's edits, the copy
 # killed, and the next start (the Windows copy again, or the Linux one on the same folder)
 # restores them with y: after a save the files equal those of a run that saved the same
-# edits. The journal is flushed through the file layer (FlushFileBuffers there).
+# edits. The journal is flushed through the OS file services (FlushFileBuffers there).
 # Environment (set by CTest): RINKTOOL, RINKTOOL_SAMPLE (Linux), RINKTOOL_EXE (Windows),
 # WINE_RUN (tools/wine/run.sh.in).
 source "$E2E_LIB"
