@@ -116,7 +116,8 @@ for league in $leagues; do
         done
       done
     done
-    # Every sort column, both ways, on the whole list (all teams for players and goalies).
+    # Every sort column, both ways, on the whole list (all teams for players and goalies);
+    # in CSV also in the play-offs and as changes, whose sort keys are differences.
     all=()
     [ "$kind" = teams ] || all=(--all)
     "$build/rinktool-export" --dir "$dir" --list "$kind" --columns |
@@ -131,6 +132,10 @@ for league in $leagues; do
           run "sort.$league.$kind.c$n.$order.$format" \
             "$build/rinktool-export" --dir "$dir" --list "$kind" "${all[@]}" --sort "$column" "${desc[@]}" --format "$format"
         done
+        run "sort.$league.$kind.c$n.$order.playoffs.csv" \
+          "$build/rinktool-export" --dir "$dir" --list "$kind" "${all[@]}" --sort "$column" "${desc[@]}" --playoffs --format csv
+        run "sort.$league.$kind.c$n.$order.changes.csv" \
+          "$build/rinktool-export" --dir "$dir" --list "$kind" "${all[@]}" --sort "$column" "${desc[@]}" --changes --format csv
       done
     done <"$work/columns"
   done
