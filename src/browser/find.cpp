@@ -9,10 +9,7 @@
 #include "console/console.h"
 #include "console/cp437_case.h"
 #include "console/input.h"
-#include "db/field_text.h"
-#include "db/player_layout.h"
-#include "db/tables.h"
-#include "db/team_layout.h"
+#include "db/names.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
@@ -56,13 +53,8 @@ void findNext() {
 }  // namespace
 
 bool ENTRYMATCHES(const LISTENTRY& entry, const char* text) {
-  if (SORTCNT == KINDTEAMS)
-    return console::cp437Contains(
-        FIELDSTRING(TEAMRECORD(TEAMTABLE, entry.RECORD) + LONGNAME, LONGNAMESIZE - 1),
-        text);
-  const uint8_t* key = KEYTABLE + entry.RECORD;
-  const std::string name = FIELDSTRING(key + FIRSTNAME, NAMEFIELDSIZE) + " " + FIELDSTRING(key + LASTNAME, NAMEFIELDSIZE);
-  return console::cp437Contains(name, text);
+  if (SORTCNT == KINDTEAMS) return console::cp437Contains(TEAMNAME(entry.RECORD, TEAMNAMECHARACTERS), text);
+  return console::cp437Contains(PLAYERNAME(entry.RECORD), text);
 }
 
 void FINDPROMPT() {

@@ -21,17 +21,6 @@ namespace {
 
 void report(const char* format, const std::string& name) { WAITMESSAGE(FORMATTED(format, name.c_str()).c_str()); }
 
-// The list as it is written: the header line of the shown page and one line per entry,
-// each ended by a line feed.
-bool listText(std::string* text) {
-  TextCapture capture;
-  if (!capture.stream()) return false;
-  PRINTTERI = capture.stream();
-  SHOWFULLLIST();
-  PRINTTERI = nullptr;
-  return capture.finish(text);
-}
-
 bool toFile(const std::string& name) {
   std::string refusal = OUTPUTREFUSAL(name);
   if (!refusal.empty()) {
@@ -59,7 +48,7 @@ bool toFile(const std::string& name) {
     return false;
   }
   std::string text;
-  if (!listText(&text) || !WRITEOUTPUT(out, text)) {
+  if (!LISTTEXT(&text) || !WRITEOUTPUT(out, text)) {
     ABANDONOUTPUT(&out);
     report("Write error on file '%s'", name);
     return false;
@@ -73,7 +62,7 @@ bool toFile(const std::string& name) {
 
 bool toPrinter(const std::string& name) {
   std::string text;
-  if (!listText(&text)) {
+  if (!LISTTEXT(&text)) {
     report("Write error on file '%s'", name);
     return false;
   }
@@ -92,6 +81,15 @@ bool toPrinter(const std::string& name) {
 }
 
 }  // namespace
+
+bool LISTTEXT(std::string* text) {
+  TextCapture capture;
+  if (!capture.stream()) return false;
+  PRINTTERI = capture.stream();
+  SHOWFULLLIST();
+  PRINTTERI = nullptr;
+  return capture.finish(text);
+}
 
 bool WRITELIST() {
   char buffer[100] = "PRN";

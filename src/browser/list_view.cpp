@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "browser/player_rows.h"
 #include "browser/row_format.h"
 #include "browser/team_rows.h"
 #include "console/console.h"
 #include "console/screen.h"
-#include "db/field_text.h"
+#include "db/names.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
@@ -37,14 +38,8 @@ const char* pageText(const char* const texts[3]) {
   return COLUMNCNT >= 0 && COLUMNCNT <= 2 && texts[COLUMNCNT] ? texts[COLUMNCNT] : "";
 }
 
-// The long name of team TEAM, never more than its field.
-struct SelectedTeamName {
-  SelectedTeamName() {
-    if (TEAMTABLE && TEAM >= 0 && TEAM <= 255)
-      FIELDTEXT(text, TEAMRECORD(TEAMTABLE, TEAM) + LONGNAME, LONGNAMESIZE);
-  }
-  char text[LONGNAMESIZE + 1] = {};
-};
+// The long name of team TEAM; none while no league is loaded or TEAM is no team index.
+std::string selectedTeamName() { return TEAMTABLE && TEAM >= 0 && TEAM <= 255 ? TEAMNAME(TEAM) : ""; }
 
 // A title row across the whole width: a title can run to the screen's edge (the teams'
 // longest column texts do), and the 77 blanks that clear a list row would leave its tail
@@ -64,15 +59,15 @@ void titleLines() {
   const LISTKIND& kind = shownKind();
   char count[32];
   FORMATROW(count, sizeof count, kind.COUNTFORMAT, {PLAYERLISTLINES});
-  const SelectedTeamName team;
+  const std::string team = selectedTeamName();
   const char* teamPart = "";
   char all[LONGNAMESIZE + 8];
   if (SORTCNT != KINDTEAMS) {
     if (FLAG & FLAGALL) {
-      FORMATROW(all, sizeof all, "All (%s)", {team.text});
+      FORMATROW(all, sizeof all, "All (%s)", {team.c_str()});
       teamPart = all;
     } else {
-      teamPart = team.text;
+      teamPart = team.c_str();
     }
   }
   titleRow(1, "%s%s%s%s%s",

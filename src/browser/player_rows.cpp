@@ -1,11 +1,12 @@
 // One row of the player or goalie list: statistics or ratings, by the player's position.
 #include <cstring>
+#include <string>
 
 #include "browser/list_view.h"
 #include "browser/player_rows.h"
 #include "browser/row_format.h"
 #include "console/console.h"
-#include "db/field_text.h"
+#include "db/names.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -19,7 +20,7 @@ namespace {
 
 // The row formats.
 constexpr ROWFORMAT SHORTPREFIX("%3d %-3.3s %c %2.2d");
-constexpr ROWFORMAT LONGPREFIX("%3d %-3.3s %c %2.2d %s %s");
+constexpr ROWFORMAT LONGPREFIX("%3d %-3.3s %c %2.2d %s");
 constexpr ROWFORMAT GOALIERATINGS("%-32.32s  %c  %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d ");
 constexpr ROWFORMAT GOALIESTATISTICS("%-28.28s %3d %4d %4d %5d %3d %3d %2d %2d %2d %4d %5d");
 constexpr ROWFORMAT SKATERRATINGS("%-16.16s  %c  %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d ");
@@ -32,12 +33,6 @@ int rating(uint16_t attOffset, int field) {
 
 int handLetter(uint16_t attOffset) { return ATTTABLE[attOffset] == 0 ? 'R' : 'L'; }
 
-// A name field, which may lack its NUL: never more than the field.
-struct Name {
-  explicit Name(const uint8_t* field) { FIELDTEXT(text, field, NAMEFIELDSIZE); }
-  char text[NAMEFIELDSIZE + 1] = {};
-};
-
 }  // namespace
 
 void SHOWONEPLAYER() {
@@ -45,8 +40,7 @@ void SHOWONEPLAYER() {
   if (!shown) return;
   const LISTENTRY& entry = *shown;
   const uint8_t* key = KEYTABLE + entry.RECORD;
-  const uint8_t* team = TEAMRECORD(TEAMTABLE, key[PLAYERTEAM]);
-  const char* code = reinterpret_cast<const char*>(team + TEAMCODE);
+  const std::string code = TEAMCODETEXT(key[PLAYERTEAM]);
   const bool goalie = key[POSITION] == GOALIELETTER;
   // A NUL position byte would end the row early and leave the old row's tail on screen.
   const int position = key[POSITION] ? key[POSITION] : ' ';
@@ -55,11 +49,10 @@ void SHOWONEPLAYER() {
   char prefix[64];
   if (ratings) {
     FORMATROW(prefix, sizeof prefix, SHORTPREFIX,
-              {entry.LINENUMBER, code, position, key[JERSEYNUMBER]});
+              {entry.LINENUMBER, code.c_str(), position, key[JERSEYNUMBER]});
   } else {
-    const Name first(key + FIRSTNAME), last(key + LASTNAME);
     FORMATROW(prefix, sizeof prefix, LONGPREFIX,
-              {entry.LINENUMBER, code, position, key[JERSEYNUMBER], first.text, last.text});
+              {entry.LINENUMBER, code.c_str(), position, key[JERSEYNUMBER], PLAYERNAME(entry.RECORD).c_str()});
   }
 
   SETCOLOR(key[PLAYERTEAM] == TEAM && (FLAG & FLAGALL) ? 2 : 7, OLDBACK);

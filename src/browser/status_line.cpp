@@ -6,11 +6,10 @@
 
 #include "console/console.h"
 #include "console/screen.h"
-#include "db/field_text.h"
-#include "db/player_layout.h"
 #include "db/league_lock.h"
+#include "db/names.h"
+#include "db/player_layout.h"
 #include "db/tables.h"
-#include "db/team_layout.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
@@ -28,13 +27,10 @@ std::string NOTE;
 std::string entryText() {
   const LISTENTRY* entry = CURSORENTRY();
   if (!entry) return "";
-  if (SORTCNT == KINDTEAMS) {
-    const uint8_t* team = TEAMRECORD(TEAMTABLE, entry->RECORD);
-    return FIELDSTRING(team + LONGNAME, LONGNAMESIZE) + " (" + FIELDSTRING(team + TEAMCODE, 4) + ")";
-  }
+  if (SORTCNT == KINDTEAMS)
+    return TEAMNAME(entry->RECORD) + " (" + TEAMCODETEXT(entry->RECORD, TEAMCODECHARACTERS) + ")";
   const uint8_t* key = KEYTABLE + entry->RECORD;
-  const uint8_t* team = TEAMRECORD(TEAMTABLE, key[PLAYERTEAM]);
-  std::string text = PLAYERNAME(entry->RECORD) + ", " + FIELDSTRING(team + TEAMCODE, 4) + ", ";
+  std::string text = PLAYERNAME(entry->RECORD) + ", " + TEAMCODETEXT(key[PLAYERTEAM], TEAMCODECHARACTERS) + ", ";
   text += static_cast<char>(key[POSITION] ? key[POSITION] : ' ');
   return text + " #" + std::to_string(key[JERSEYNUMBER]);
 }
@@ -46,11 +42,6 @@ void put(int column, const std::string& text, uint8_t attr) {
 }
 
 }  // namespace
-
-std::string PLAYERNAME(uint16_t key) {
-  const uint8_t* record = KEYTABLE + key;
-  return FIELDSTRING(record + FIRSTNAME, NAMEFIELDSIZE) + " " + FIELDSTRING(record + LASTNAME, NAMEFIELDSIZE);
-}
 
 void SHOWSTATUSLINE(int32_t markedPlayer) {
   // The right end, two blanks apart: the trade mark, then the warnings.

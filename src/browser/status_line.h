@@ -14,5 +14,3 @@ void SHOWSTATUSLINE(int32_t markedPlayer);
 void STATUSNOTE(const std::string& text);
 // Drops the note (a key was read).
 void CLEARSTATUSNOTE();
-// "First Last" of the player with this key.db offset.
-std::string PLAYERNAME(uint16_t key);

@@ -1,11 +1,12 @@
 // One row of the list of teams: statistics pages 1 and 2 and the ratings page.
 #include <cstring>
+#include <string>
 
 #include "browser/list_view.h"
 #include "browser/row_format.h"
 #include "browser/team_rows.h"
 #include "console/console.h"
-#include "db/field_text.h"
+#include "db/names.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
@@ -33,11 +34,8 @@ void SHOWONETEAM() {
   const uint8_t* old =
       OLDTEAMTABLE ? TEAMRECORD(OLDTEAMTABLE, index) : nullptr;
 
-  // The long name may lack its NUL: never more than its field.
-  char name[LONGNAMESIZE + 1] = {};
-  FIELDTEXT(name, team + LONGNAME, LONGNAMESIZE);
   char prefix[32];
-  FORMATROW(prefix, sizeof prefix, TEAMPREFIX, {entry.LINENUMBER, name});
+  FORMATROW(prefix, sizeof prefix, TEAMPREFIX, {entry.LINENUMBER, TEAMNAME(index).c_str()});
 
   SETCOLOR(static_cast<int>(index) == TEAM ? 2 : 7, OLDBACK);
 

@@ -7,10 +7,8 @@
 #include "browser/list_view.h"
 #include "browser/status_line.h"
 #include "console/keys.h"
-#include "db/field_text.h"
 #include "db/history.h"
-#include "db/team_layout.h"
-#include "db/tables.h"
+#include "db/names.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 #include "stats/state.h"
@@ -24,9 +22,7 @@ const char* const BULKNAMES[6] = {
 std::string underCursor() {
   const LISTENTRY* entry = CURSORENTRY();
   if (!entry) return "";
-  if (SORTCNT == KINDTEAMS) {
-    return FIELDSTRING(TEAMRECORD(TEAMTABLE, entry->RECORD) + LONGNAME, LONGNAMESIZE);
-  }
+  if (SORTCNT == KINDTEAMS) return TEAMNAME(entry->RECORD);
   return PLAYERNAME(entry->RECORD);
 }
 

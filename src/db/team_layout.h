@@ -58,7 +58,8 @@ inline uint8_t* TEAMRECORD(uint8_t* table, long index) { return table + TEAMRECO
 inline const uint8_t* TEAMRECORD(const uint8_t* table, long index) { return table + TEAMRECORDSIZE * index; }
 constexpr int TEAMPLAYOFFS = 18;
 
-constexpr int TEAMCODE = 0;        // 5 bytes
+constexpr int TEAMCODE = 0;        // 5 bytes, at most 4 characters
+constexpr int TEAMCODESIZE = 5;
 constexpr int LONGNAME = 5;        // 21 bytes, at most 20 characters
 constexpr int LONGNAMESIZE = 21;
 constexpr int SHORTNAME = 26;      // 13 bytes, at most 12 characters

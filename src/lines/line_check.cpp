@@ -2,11 +2,12 @@
 #include "lines/line_check.h"
 
 #include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "console/formatted.h"
 #include "db/bytes.h"
-#include "db/field_text.h"
+#include "db/names.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -71,9 +72,8 @@ bool checkTeam(int16_t team) {
     offset += positions;
   }
 
-  // The long name may fill its field without a terminator.
-  char name[LONGNAMESIZE + 1];
-  FIELDTEXT(name, record + LONGNAME, LONGNAMESIZE);
+  const std::string teamName = TEAMNAME(team);
+  const char* name = teamName.c_str();
 
   const int wantedSkaters = QRXTYPE == 1 ? 18 : 22;
   if (scratchedOnLine && report("Scratched players on line (%s)", name)) return false;

@@ -10,9 +10,9 @@
 #include "console/help.h"
 #include "console/key_table.h"
 #include "console/keys.h"
-#include "db/field_text.h"
 #include "db/player_layout.h"
 #include "db/history.h"
+#include "db/names.h"
 #include "db/saving.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -172,12 +172,9 @@ void drawLineCell(const uint8_t* team, uint8_t slotNumber, int column, int row,
 // The name the undo history gives the change the key is about to make.
 std::string changeName(int key, const LINEGRID& grid, int16_t lineCursor) {
   if (key != console::keys::ENTER || !GRIDOCCUPIED(grid, LEDITX, LEDITY)) return "line editor change";
-  const uint8_t* record = KEYTABLE + PLAYERITABLE[LEDITX * grid.ROWS + LEDITY].RECORD;
-  char first[NAMEFIELDSIZE + 1], last[NAMEFIELDSIZE + 1], team[LONGNAMESIZE + 1];
-  FIELDTEXT(first, record + FIRSTNAME, NAMEFIELDSIZE);
-  FIELDTEXT(last, record + LASTNAME, NAMEFIELDSIZE);
-  FIELDTEXT(team, shownTeam() + LONGNAME, LONGNAMESIZE);
-  if (LEDITMODE == 0) return std::string("scratch change of ") + first + " " + last + ", " + team;
+  const std::string player = PLAYERNAME(PLAYERITABLE[LEDITX * grid.ROWS + LEDITY].RECORD);
+  const std::string team = TEAMNAME(TEAM);
+  if (LEDITMODE == 0) return "scratch change of " + player + ", " + team;
   std::string line = "a line";
   int labelColumn = 0;  // the line is the one whose label stands nearest left of the cell
   for (int l = 0; l < 13; ++l) {
@@ -188,7 +185,7 @@ std::string changeName(int key, const LINEGRID& grid, int16_t lineCursor) {
       line = LINETEXT1[l];
     }
   }
-  return std::string("line change: ") + first + " " + last + " at " + line + ", " + team;
+  return "line change: " + player + " at " + line + ", " + team;
 }
 
 std::string undoOrRedo(const std::string& what, const char* done, const char* none) {
@@ -234,11 +231,9 @@ void LINETEAMS(int16_t lineCursor) {
     if (player >= 0) scratchJerseys[scratchedPlayers++] = KEYTABLE[player + JERSEYNUMBER];
   }
 
-  char name[LONGNAMESIZE + 1];
-  FIELDTEXT(name, team + LONGNAME, LONGNAMESIZE);
   SETCOLOR(7, 0);
   SETPOSITION(1, 1);
-  CENTER(name);
+  CENTER(TEAMNAME(TEAM).c_str());
   SETPOSITION(1, 2);
   CPUTS(SPACE);
 
@@ -260,12 +255,10 @@ void LINETEAMS(int16_t lineCursor) {
     SETCOLOR(scratched ? 12 : 7, 0);
     if (i == LEDITX * grid.ROWS + LEDITY && GRIDOCCUPIED(grid, LEDITX, LEDITY))
       SETCOLOR(OLDFRONT, LEDITMODE == 0 ? 6 : 5);
-    char first[NAMEFIELDSIZE + 1], last[NAMEFIELDSIZE + 1];
-    FIELDTEXT(first, key + FIRSTNAME, NAMEFIELDSIZE);
-    FIELDTEXT(last, key + LASTNAME, NAMEFIELDSIZE);
     const uint8_t position = key[POSITION] ? key[POSITION] : ' ';
     char text[64];
-    snprintf(text, sizeof text, "%c %2d %s %s", position, key[JERSEYNUMBER], first, last);
+    snprintf(text, sizeof text, "%c %2d %s", position, key[JERSEYNUMBER],
+             PLAYERNAME(PLAYERITABLE[i].RECORD).c_str());
     SETPOSITION(static_cast<int16_t>(1 + GRIDCELLWIDTH * (i / grid.ROWS)),
                 static_cast<int16_t>(GRIDTOPROW + i % grid.ROWS));
     CPRINTF("%-25.25s", text);

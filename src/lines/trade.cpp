@@ -8,16 +8,11 @@
 #include "console/console.h"
 #include "db/bytes.h"
 #include "db/consistency.h"
-#include "db/field_text.h"
-#include "db/player_layout.h"
+#include "db/names.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 
 namespace {
-
-void nameOf(char* out, uint16_t player, int field) {
-  FIELDTEXT(out, KEYTABLE + player + field, NAMEFIELDSIZE);
-}
 
 void putRosterWord(uint8_t* team, int j, uint16_t player) {
   team[ROSTERSLOT(j)] = static_cast<uint8_t>(player & 0xFF);
@@ -27,14 +22,8 @@ void putRosterWord(uint8_t* team, int j, uint16_t player) {
 }  // namespace
 
 void TRADEPLAYER(uint16_t first, uint16_t second) {
-  char firstFirst[NAMEFIELDSIZE + 1], firstLast[NAMEFIELDSIZE + 1];
-  char secondFirst[NAMEFIELDSIZE + 1], secondLast[NAMEFIELDSIZE + 1];
-  nameOf(firstFirst, first, FIRSTNAME);
-  nameOf(firstLast, first, LASTNAME);
-  nameOf(secondFirst, second, FIRSTNAME);
-  nameOf(secondLast, second, LASTNAME);
-  snprintf(VARAUS, sizeof VARAUS, "Trade %s %s for %s %s ?", firstFirst, firstLast,
-           secondFirst, secondLast);
+  snprintf(VARAUS, sizeof VARAUS, "Trade %s for %s ?", PLAYERNAME(first).c_str(),
+           PLAYERNAME(second).c_str());
   if (ASK(VARAUS) != 1) return;
 
   for (int16_t t = 0; t < MAXTEAMS; ++t) {

@@ -40,9 +40,28 @@ int16_t SKATERPOINTS(int16_t goals, int16_t assists) {
 
 int TEAMPOINTS(int wins, int ties) { return 2 * wins + ties; }
 
-namespace {
+int16_t PERCENT(const uint8_t* record, const uint8_t* old, uint16_t denominatorOffset,
+                uint16_t numeratorOffset, int16_t invert) {
+  const int16_t current =
+      RATIO(GETI16(record, numeratorOffset), GETI16(record, denominatorOffset));
+  // In Changes mode the change of the plain ratio is shown, inverted or not.
+  if (invert && (FLAG & FLAGCHANGES) == 0) return static_cast<int16_t>(1000 - current);
+  const int16_t previous =
+      CHANGESON(old) ? RATIO(GETI16(old, numeratorOffset), GETI16(old, denominatorOffset)) : 0;
+  return static_cast<int16_t>(current - previous);
+}
 
-bool changesOn(const uint8_t* old) { return old != nullptr && (FLAG & FLAGCHANGES) != 0; }
+void PERCENT2(int16_t* r1, int16_t* r2, int16_t* r3, int16_t* r4, const uint8_t* a,
+              const uint8_t* b, const uint8_t* c, const uint8_t* d, uint16_t numeratorOffset,
+              uint16_t denominatorOffset) {
+  int16_t* results[4] = {r1, r2, r3, r4};
+  const uint8_t* records[4] = {a, b, c, d};
+  for (int k = 0; k < 4; ++k)
+    *results[k] =
+        RATIO(GETI16(records[k], numeratorOffset), GETI16(records[k], denominatorOffset));
+}
+
+namespace {
 
 // The statistics that are not percentages, of one block and without Changes.
 int16_t plainValue(int16_t calc, const uint8_t* b) {
@@ -76,6 +95,6 @@ int16_t COMPUTEDVALUE(int16_t calc, const uint8_t* block, const uint8_t* old) {
       break;
   }
   const int16_t value = plainValue(calc, block);
-  if (!changesOn(old)) return value;
+  if (!CHANGESON(old)) return value;
   return static_cast<int16_t>(value - plainValue(calc, old));
 }

@@ -10,6 +10,7 @@
 #include "stats/columns.h"
 #include "stats/derived.h"
 #include "stats/state.h"
+#include "stats/value.h"
 
 LISTENTRY PLAYERITABLE[PLAYERITABLESIZE];
 int16_t PLAYERLISTLINES = 0;
@@ -37,8 +38,6 @@ int directed(int c) {
 }
 
 const uint8_t* keyRecord(uint16_t offset) { return KEYTABLE + offset; }
-
-bool changesOn() { return (FLAG & FLAGCHANGES) != 0; }
 
 const SORTCOLUMN* shownColumns() {
   if (SORTCNT < 0 || SORTCNT > 2) return nullptr;
@@ -117,7 +116,7 @@ int16_t entryKey(const LISTENTRY& e, const SORTCOLUMN& d) {
     return COMPUTEDVALUE(d.OFFSET, computedBlock(r.current),
                          d.DIFFERENCED == 1 ? computedBlock(r.old) : nullptr);
   int16_t key = storedKey(r.current, d);
-  if (changesOn() && d.DIFFERENCED == 1 && r.old)
+  if (d.DIFFERENCED == 1 && CHANGESON(r.old))
     key = static_cast<int16_t>(key - storedKey(r.old, d));
   return key;
 }

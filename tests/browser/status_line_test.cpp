@@ -137,3 +137,27 @@ TEST(StatusLine, NamesReadOnlyMode) {
   EXPECT_EQ(row3.rfind(" Cid Cub, BEA, C #14", 0), 0u) << row3;
   EXPECT_EQ(last.cells[2 * 80 + 79].attr, 0x0C);
 }
+
+TEST(StatusLine, FieldsFilledWithoutANul) {
+  // The code shows the 4 characters a code holds, the names their whole fields.
+  fixture::League l = league();
+  std::memcpy(l.teams.data() + 0, "ABCDE", 5);                     // team 0's code
+  std::memcpy(l.teams.data() + 5, "Twentyone-characters!", 21);    // and its long name
+  std::memcpy(l.key.data() + 3, "Sixteen-letters!", 16);           // Bob's first name
+  const struct {
+    const char* name;
+    std::vector<int> keys;
+    std::string shown;
+  } cases[] = {
+      {"a player", {}, " Sixteen-letters! Bear, ABCD, D #9"},
+      {"a team", keys("pp"), " Twentyone-characters! (ABCD)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    l.install();
+    fixture::SnapshotScript script;
+    for (int key : c.keys) script.key(key);
+    run();
+    EXPECT_EQ(trimmed(script.shots.back().row(3)), c.shown);
+  }
+}

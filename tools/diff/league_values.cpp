@@ -5,7 +5,7 @@
 
 #include "browser/edit_rules.h"
 #include "db/bytes.h"
-#include "db/field_text.h"
+#include "db/names.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -28,18 +28,11 @@ std::string shown(const CellValue& v) {
   return v.isText ? rinkexport::toUtf8(v.text) : rinkexport::decimal(v.number, v.decimals);
 }
 
-std::string field(const uint8_t* at, int size) {
-  return rinkexport::toUtf8(FIELDSTRING(at, static_cast<size_t>(size)));
-}
+std::string playerName(uint16_t key) { return rinkexport::toUtf8(PLAYERNAME(key)); }
 
-std::string playerName(uint16_t key) {
-  const uint8_t* k = KEYTABLE + key;
-  return field(k + FIRSTNAME, NAMEFIELDSIZE) + " " + field(k + LASTNAME, NAMEFIELDSIZE);
-}
+std::string teamName(int team) { return rinkexport::toUtf8(TEAMNAME(team)); }
 
-std::string teamName(int team) { return field(TEAMRECORD(TEAMTABLE, team) + LONGNAME, LONGNAMESIZE); }
-
-std::string teamCode(int team) { return field(TEAMRECORD(TEAMTABLE, team) + TEAMCODE, LONGNAME - TEAMCODE); }
+std::string teamCode(int team) { return rinkexport::toUtf8(TEAMCODETEXT(team)); }
 
 int playerCount() { return TABLELENGTH(KEYTABLE) / KEYRECORDSIZE; }
 

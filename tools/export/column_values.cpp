@@ -2,6 +2,7 @@
 
 #include "db/bytes.h"
 #include "db/field_text.h"
+#include "db/names.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -15,8 +16,6 @@
 namespace rinkexport {
 
 namespace {
-
-constexpr int TEAMCODESIZE = LONGNAME - TEAMCODE;  // the code's bytes in front of the long name
 
 // A stored text: up to its NUL, at most size bytes.
 CellValue text(std::string s) {
@@ -73,10 +72,9 @@ CellValue playerValue(int16_t kind, int16_t column, const SORTCOLUMN& d, const L
 
   switch (d.SOURCE) {
     case SOURCEPLAYERTEAM:
-      return text(FIELDSTRING(teamRecord(TEAMTABLE, key[PLAYERTEAM]) + d.OFFSET, TEAMCODESIZE));
+      return text(TEAMCODETEXT(key[PLAYERTEAM]));  // the player's team has one column, its code
     case SOURCENAME:
-      return text(FIELDSTRING(key + FIRSTNAME, NAMEFIELDSIZE) + " " +
-                  FIELDSTRING(key + LASTNAME, NAMEFIELDSIZE));
+      return text(PLAYERNAME(static_cast<uint16_t>(e.RECORD)));
     case SOURCEKEY:
       if (d.OFFSET == POSITION) return text(FIELDSTRING(key + POSITION, 1));
       return number(key[static_cast<uint16_t>(d.OFFSET)]);
@@ -111,7 +109,8 @@ CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
   if (d.OFFSET == CALCTEAMPOINTS)
     return number(TEAMPOINTS(BYTEI(b, ob, TEAMWINS), BYTEI(b, ob, TEAMTIES)));
   if (ISCOMPUTED(d.OFFSET)) return number(COMPUTEDVALUE(d.OFFSET, b, ob), decimals);
-  if (d.VALUETYPE == TYPETEXT) return text(FIELDSTRING(team + d.OFFSET, LONGNAMESIZE - 1));
+  // The team's one text column is its long name; cut as the import stores it.
+  if (d.VALUETYPE == TYPETEXT) return text(TEAMNAME(e.RECORD, TEAMNAMECHARACTERS));
   const uint8_t* from = d.DIFFERENCED == 1 ? old : nullptr;
   if (d.VALUETYPE == TYPEWORD) return number(WORDI(team, from, d.OFFSET), decimals);
   return number(BYTEI(team, from, d.OFFSET), decimals);

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <utility>
 
+#include "browser/list_output.h"
 #include "console/console.h"
-#include "db/field_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
+#include "db/names.h"
 #include "db/os_files.h"
 #include "db/output_guard.h"
 #include "db/startup.h"
@@ -47,11 +48,9 @@ void printColumns(int16_t kind) {
                 c < k.COLUMNCOUNT ? "" : "  (not a sort column)");
 }
 
-// The stored team code, up to its NUL, trailing blanks dropped.
+// The stored team code, trailing blanks dropped (--team is typed without them).
 std::string teamCode(int16_t team) {
-  const uint8_t* code = TEAMRECORD(TEAMTABLE, team) + TEAMCODE;
-  std::string s;
-  for (int i = 0; i < LONGNAME - TEAMCODE && code[i]; ++i) s.push_back(static_cast<char>(code[i]));
+  std::string s = TEAMCODETEXT(team);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
@@ -71,8 +70,7 @@ int findTeam(const std::string& wanted, std::string* error) {
       std::string list;
       for (int i : matches) {
         const int16_t team = static_cast<int16_t>(TEAMITABLE[i].RECORD);
-        const std::string name = FIELDSTRING(TEAMRECORD(TEAMTABLE, team) + LONGNAME, LONGNAMESIZE - 1);
-        list += (list.empty() ? "" : ", ") + teamCode(team) + " (" + name + ")";
+        list += (list.empty() ? "" : ", ") + teamCode(team) + " (" + TEAMNAME(team, TEAMNAMECHARACTERS) + ")";
       }
       *error = "team code '" + wanted + "' is ambiguous: " + list;
       return -1;
@@ -151,7 +149,7 @@ int runExport(const std::vector<std::string>& args) {
   std::string bytes;
   switch (o.format) {
     case Format::Text:
-      if (!writeText(&bytes)) return failWith(EXITFILES, "Couldn't write the list");
+      if (!LISTTEXT(&bytes)) return failWith(EXITFILES, "Couldn't write the list");
       break;
     case Format::Csv:
       writeCsv(o.kind, &bytes);

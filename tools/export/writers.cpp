@@ -3,11 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "browser/list_view.h"
-#include "console/console.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
-#include "db/os_files.h"
 #include "export/column_values.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
@@ -80,15 +77,6 @@ std::string jsonString(const std::string& utf8) {
   }
   out.push_back('"');
   return out;
-}
-
-bool writeText(std::string* out) {
-  TextCapture capture;
-  if (!capture.stream()) return false;
-  PRINTTERI = capture.stream();
-  SHOWFULLLIST();
-  PRINTTERI = nullptr;
-  return capture.finish(out);
 }
 
 void writeCsv(int16_t kind, std::string* out) {

@@ -1,13 +1,11 @@
 #pragma once
-// The three output formats of the shown list (PLAYERITABLE with the list settings as set).
+// The output formats of the shown list (PLAYERITABLE with the list settings as set) besides
+// the text, which is the editor's own list output (LISTTEXT).
 #include <cstdint>
 #include <string>
 
 namespace rinkexport {
 
-// The editor's list output: the header line of the page and one line per entry, produced
-// by the list view itself with PRINTTERI on a memory stream. False when the stream fails.
-bool writeText(std::string* out);
 // RFC 4180: a header row of column texts, one record per entry, CRLF line ends; the last
 // column is the entry's "key" (players, goalies) or "team_index" (teams).
 void writeCsv(int16_t kind, std::string* out);
