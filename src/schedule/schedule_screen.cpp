@@ -1,15 +1,14 @@
 // The schedule screen: the date in words, the games of that date, the month calendar,
 // and the keys that step through the season.
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "console/help.h"
 #include "console/key_table.h"
 #include "console/keys.h"
-#include "db/field_text.h"
+#include "db/names.h"
 #include "db/tables.h"
-#include "db/team_layout.h"
 #include "schedule/calendar.h"
 #include "schedule/schedule_layout.h"
 #include "schedule/schedule_screen.h"
@@ -27,17 +26,9 @@ constexpr int16_t LASTSEASONMONTH = 6;
 
 // The long name of a listed team, at most 20 characters even when the stored text has no
 // terminator; "?" for an index that names no listed team.
-struct TeamName {
-  char text[LONGNAMESIZE];
-  explicit TeamName(uint8_t index) {
-    if (index >= TEAMLISTLINES) {
-      std::strcpy(text, "?");
-      return;
-    }
-    const uint8_t* name = TEAMRECORD(TEAMTABLE, index) + LONGNAME;
-    FIELDTEXT(text, name, LONGNAMESIZE - 1);
-  }
-};
+std::string teamName(uint8_t index) {
+  return index < TEAMLISTLINES ? TEAMNAME(index, TEAMNAMECHARACTERS) : std::string("?");
+}
 
 bool isOfShownDate(const uint8_t* r) { return r[GAMEMONTH] == MONTH && r[GAMEDAY] == DAY; }
 
@@ -55,7 +46,7 @@ void showGame(const uint8_t* r, int16_t row) {
   const bool selected = r[FIRSTTEAM] == TEAM || r[SECONDTEAM] == TEAM;
   SETCOLOR(selected ? 2 : 7, OLDBACK);
   std::snprintf(VARAUS, sizeof VARAUS, "%24.24s  -  %-24.24s  %s",
-                TeamName(r[FIRSTTEAM]).text, TeamName(r[SECONDTEAM]).text, result);
+                teamName(r[FIRSTTEAM]).c_str(), teamName(r[SECONDTEAM]).c_str(), result);
   SETPOSITION(1, row);
   CENTER(VARAUS);
   SETCOLOR(7, 0);
