@@ -16,12 +16,17 @@ class Backend {
   // The same for a field being typed into, where a paste arrives as its printable bytes,
   // one per read.
   virtual int readFieldByte(const Screen& screen) { return readByte(screen); }
+  // The same, or keys::RESIZED when the terminal's size changed before a key came (the list
+  // screen lays itself out again; every other wait just shows the screen again).
+  virtual int readByteOrResize(const Screen& screen) { return readByte(screen); }
+  // The rows the terminal shows now, or 0 where there is no terminal to ask.
+  virtual int terminalRows() { return 0; }
   // Presents the screen and returns a key byte that arrives within milliseconds, or -1
   // (a backend without a clock of its own has none to give).
   virtual int readByteWithin(const Screen& /*screen*/, int /*milliseconds*/) { return -1; }
   // Presents the screen now, without waiting (a message shown before slow work).
   virtual void show(const Screen& /*screen*/) {}
-  // The text mode changed (25 or 50 rows).
+  // The text mode changed (MINROWS to MAXROWS rows).
   virtual void modeChanged(int /*rows*/) {}
   // The program is ending: give the terminal back (idempotent).
   virtual void shutdown() {}

@@ -254,7 +254,7 @@ void toCurses(Cell cell, cchar_t* out) {
   if (style.bold) attrs |= A_BOLD;
   if (style.dim) attrs |= A_DIM;
   if (style.reverse) attrs |= A_REVERSE;
-  if (style.underline) attrs |= A_UNDERLINE;
+  if (style.underline || cell.underline) attrs |= A_UNDERLINE;
   short pair = colourMode == ColourMode::MONOCHROME ? 0 : pairFor(style.foreground, style.background);
   setcchar(out, text, attrs, pair, nullptr);
 }
@@ -393,7 +393,19 @@ class TerminalBackend : public Backend {
  public:
   int readByte(const Screen& screen) override {
     pendingPaste.clear();  // a paste is typing only for the field it was pasted into
-    return readKeyByte(screen, false);
+    return readKeyByte(screen, false, false);
+  }
+
+  int readByteOrResize(const Screen& screen) override {
+    pendingPaste.clear();
+    return readKeyByte(screen, false, true);
+  }
+
+  // Asked of the terminal itself: the list is laid out before the first key read takes it.
+  int terminalRows() override {
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+    return state == State::ACTIVE ? LINES : 0;
   }
 
   int readFieldByte(const Screen& screen) override {
@@ -402,7 +414,7 @@ class TerminalBackend : public Backend {
       pendingPaste.erase(0, 1);
       return b;
     }
-    return readKeyByte(screen, true);
+    return readKeyByte(screen, true, false);
   }
 
   // A wait with the keyboard live (printing): one whole key that begins within the time,
@@ -455,7 +467,7 @@ class TerminalBackend : public Backend {
     return *reader_;
   }
 
-  int readKeyByte(const Screen& screen, bool field) {
+  int readKeyByte(const Screen& screen, bool field, bool resizes) {
     if (pendingByte >= 0) return takePendingByte();
     KeyReader& reader = takeReader();
     for (;;) {
@@ -479,6 +491,8 @@ class TerminalBackend : public Backend {
           pendingPaste = key.text.substr(1);
           return static_cast<unsigned char>(key.text[0]);
         case Key::Kind::RESIZE:
+          if (resizes) return keys::RESIZED;
+          continue;
         case Key::Kind::IGNORED:
           continue;
       }
