@@ -1,6 +1,7 @@
 #include "support/scripted_backend.h"
 
 #include "console/idle_work.h"
+#include "console/keys.h"
 
 namespace console {
 
@@ -27,9 +28,26 @@ ScriptedBackend& ScriptedBackend::paste(std::string_view bytes) {
   return *this;
 }
 
+ScriptedBackend& ScriptedBackend::resize(int rows) {
+  queue_.push_back({0, false, rows});
+  return *this;
+}
+
+bool ScriptedBackend::takeResize() {
+  if (queue_.empty() || queue_.front().rows == 0) return false;
+  rows_ = queue_.front().rows;
+  queue_.pop_front();
+  return true;
+}
+
+int ScriptedBackend::readByteOrResize(const Screen& screen) {
+  return takeResize() ? keys::RESIZED : readByte(screen);
+}
+
 int ScriptedBackend::readByte(const Screen&) {
   runIdleWork();  // every scripted key arrives in a read of its own
   for (;;) {
+    if (takeResize()) continue;  // a wait other than the list's only shows the screen again
     if (queue_.empty()) throw ScriptEnded();
     Entry e = queue_.front();
     queue_.pop_front();
@@ -40,7 +58,8 @@ int ScriptedBackend::readByte(const Screen&) {
 }
 
 int ScriptedBackend::readFieldByte(const Screen& screen) {
-  while (!queue_.empty() && queue_.front().pasted) {
+  while (!queue_.empty() && (queue_.front().pasted || queue_.front().rows)) {
+    if (takeResize()) continue;
     Entry e = queue_.front();
     queue_.pop_front();
     if (e.byte < 0) continue;
