@@ -20,7 +20,7 @@ int16_t LISTLINESFOR(int16_t height, int terminalRows);  // terminalRows 0: unkn
 // Sets SCREENLINES by SCREENHEIGHT and the terminal's rows now; true when it changed.
 bool FITSCREENLINES();
 
-void CLEARSCREEN(int16_t mode);  // -1: by SCREENLINES, 0: 25 rows, 1: 50 rows
+void CLEARSCREEN(int16_t mode);  // -1: SCREENLINES + 4 rows, 0: 25 rows, 1: 50 rows
 void SETPOSITION(int16_t column, int16_t row);
 void SETCOLOR(int16_t foreground, int16_t background);
 void CURSORON();

@@ -3,6 +3,7 @@
 // mark in the header row.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -247,14 +248,15 @@ TEST(ScreenHeight, ListOutputHasNoMark) {
   COLUMNCNT = 0;
   SORTTYPE = PLAYERCOLGOALS;
   MAKEPLAYERLIST(0);
-  char buffer[4096] = {};
-  FILE* out = fmemopen(buffer, sizeof buffer - 1, "w");
+  FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
   PRINTTERI = out;
   SHOWFULLLIST();
   PRINTTERI = nullptr;
-  fclose(out);
-  const std::string text(buffer);
+  std::rewind(out);
+  std::string text;
+  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+  std::fclose(out);
   EXPECT_NE(text.find(std::string(SORTTABLE[0].HEADERS[0]) + "\n"), std::string::npos) << text;
   for (int x = 1; x <= console::COLUMNS; ++x) EXPECT_FALSE(console::screen().cell(x, 4).underline);
 }
