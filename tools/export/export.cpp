@@ -8,6 +8,7 @@
 
 #include "browser/list_output.h"
 #include "console/console.h"
+#include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
 #include "db/names.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr char PROGRAM[] = "rinktool-export";
 
 int failWith(int status, const std::string& message) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(),
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, console::visibleText(message).c_str(),
                status == EXITUSAGE ? " (see rinktool-export --help)" : "");
   return status;
 }

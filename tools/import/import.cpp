@@ -10,6 +10,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/screen.h"
+#include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
 #include "db/league_lock.h"
@@ -109,7 +110,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
 }
 
 int failWith(int status, const std::string& message) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(),
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, console::visibleText(message).c_str(),
                status == EXITUSAGE ? " (see rinktool-import --help)" : "");
   return status;
 }
@@ -200,13 +201,14 @@ int runImport(const std::vector<std::string>& args) {
 
   const ImportReport report = importTable(file, o.file, o.ignoreComputed);
   if (!report.errors.empty()) {
-    for (const std::string& e : report.errors) std::fprintf(stderr, "%s: %s\n", PROGRAM, e.c_str());
+    // The report quotes the file and the league's names: their control bytes made visible.
+    for (const std::string& e : report.errors) std::fprintf(stderr, "%s: %s\n", PROGRAM, console::visibleText(e).c_str());
     std::fprintf(stderr, "%s: %zu error%s; nothing written\n", PROGRAM, report.errors.size(),
                  report.errors.size() == 1 ? "" : "s");
     return EXITERRORS;
   }
-  for (const std::string& c : report.changes) std::printf("%s\n", c.c_str());
-  for (const std::string& n : report.notes) std::printf("note: %s\n", n.c_str());
+  for (const std::string& c : report.changes) std::printf("%s\n", console::visibleText(c).c_str());
+  for (const std::string& n : report.notes) std::printf("note: %s\n", console::visibleText(n).c_str());
   const char* records = report.teams ? (report.changedRecords == 1 ? "team" : "teams")
                                      : (report.changedRecords == 1 ? "player" : "players");
   if (report.changes.empty()) {
