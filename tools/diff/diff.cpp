@@ -11,6 +11,7 @@
 #include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
+#include "db/save_commit.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "diff/league_values.h"
@@ -61,6 +62,9 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
   if (ok && JOURNALWAITING())
     std::fprintf(stderr, "%s: note: '%s' has unsaved edits of the editor in a journal ('%s'); these are the files "
                  "as last saved\n", PROGRAM, console::visibleText(dir).c_str(), JOURNALNAME);
+  if (const std::string waiting = ok ? PENDINGSAVENOTICE() : std::string(); !waiting.empty())
+    std::fprintf(stderr, "%s: note: %s: %s\n", PROGRAM, console::visibleText(dir).c_str(),
+                 console::visibleText(waiting).c_str());
   if (ok) {
     PREPARELISTS();
     *out = leagueValues();

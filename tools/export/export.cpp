@@ -14,6 +14,7 @@
 #include "db/names.h"
 #include "db/os_files.h"
 #include "db/output_guard.h"
+#include "db/save_commit.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -121,6 +122,9 @@ int runExport(const std::vector<std::string>& args) {
   if (JOURNALWAITING())
     std::fprintf(stderr, "%s: note: the league has unsaved edits of the editor in a journal ('%s'); these are the "
                  "files as last saved\n", PROGRAM, JOURNALNAME);
+  // Only the editor and the import's --apply complete a save; what this list shows meanwhile is said.
+  if (const std::string waiting = PENDINGSAVENOTICE(); !waiting.empty())
+    std::fprintf(stderr, "%s: note: %s\n", PROGRAM, console::visibleText(waiting).c_str());
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();

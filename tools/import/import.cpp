@@ -14,6 +14,7 @@
 #include "db/journal_restore.h"
 #include "db/league_names.h"
 #include "db/league_lock.h"
+#include "db/save_commit.h"
 #include "db/saving.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -115,6 +116,13 @@ int failWith(int status, const std::string& message) {
   return status;
 }
 
+// A note on standard error, its first letter in lower case after the prefix.
+void note(std::string text) {
+  if (text.empty()) return;
+  if (text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  std::fprintf(stderr, "%s: note: %s\n", PROGRAM, console::visibleText(text).c_str());
+}
+
 bool readWhole(const std::string& path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -186,6 +194,9 @@ int runImport(const std::vector<std::string>& args) {
   // a save the editor left interrupted is completed before the files are read.
   if (o.apply) {
     if (PREPARELEAGUE(&error) != 0) return failWith(EXITERRORS, error);
+    // What the start did to the league (an interrupted save completed, entries left alone)
+    // is said, as the editor says it on its first row.
+    if (!STARTNOTICE.empty()) note(STARTNOTICE);
     if (READONLY && !LOCKFAILURE.empty()) return failWith(EXITERRORS, LOCKFAILURE + "; nothing written");
     if (READONLY) return failWith(EXITERRORS, "the league is open in the editor; nothing written");
     // Applying beneath the editor's unsaved edits would make its journal stale: they would
@@ -195,6 +206,8 @@ int runImport(const std::vector<std::string>& args) {
                                       "': open the league in the editor to restore or decline them; nothing written");
   }
   if (STARTUP(&error) != 0) return failWith(EXITERRORS, STARTUPFAILURE(error));
+  // A dry run completes nothing: it compares with the files as they are on disk.
+  if (!o.apply) note(PENDINGSAVENOTICE());
   PREPARELISTS();
   FLAG = o.playoffs ? FLAGPLAYOFFS : 0;
   SELECTCOLUMNTABLES();
