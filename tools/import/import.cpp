@@ -194,11 +194,11 @@ int runImport(const std::vector<std::string>& args) {
   // a save the editor left interrupted is completed before the files are read.
   if (o.apply) {
     if (PREPARELEAGUE(&error) != 0) return failWith(EXITERRORS, error);
+    if (READONLY && !LOCKFAILURE.empty()) return failWith(EXITERRORS, LOCKFAILURE + "; nothing written");
+    if (READONLY) return failWith(EXITERRORS, "the league is open in the editor; nothing written");
     // What the start did to the league (an interrupted save completed, entries left alone)
     // is said, as the editor says it on its first row.
     if (!STARTNOTICE.empty()) note(STARTNOTICE);
-    if (READONLY && !LOCKFAILURE.empty()) return failWith(EXITERRORS, LOCKFAILURE + "; nothing written");
-    if (READONLY) return failWith(EXITERRORS, "the league is open in the editor; nothing written");
     // Applying beneath the editor's unsaved edits would make its journal stale: they would
     // no longer be restorable.
     if (JOURNALWAITING())
