@@ -13,6 +13,7 @@
 #include "console/key_wait.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/visible_text.h"
 
 int16_t SCREENLINES = 21;
 int16_t SCREENHEIGHT = FOLLOWTERMINAL;
@@ -151,7 +152,8 @@ void PPRINT(const char* text) {
     console::screen().write(text);
     return;
   }
-  std::string_view t(text);
+  // A name's control bytes would act on the terminal or printer the list reaches.
+  const std::string t = console::visibleCp437(text);
   fwrite(t.data(), 1, t.size(), PRINTTERI);
   fputc('\n', PRINTTERI);
 }
