@@ -155,7 +155,9 @@ TEST_P(ImportCases, ReportStatusAndFiles) {
     if (c.status == 0) {
       std::string expected;
       for (const std::string& line : c.out) expected += line + "\n";
-      EXPECT_EQ(r.out, apply && expected == "No changes\n" ? "No changes; nothing written\n" : expected);
+      if (apply && expected.size() >= 11 && expected.compare(expected.size() - 11, 11, "No changes\n") == 0)
+        expected.insert(expected.size() - 1, "; nothing written");
+      EXPECT_EQ(r.out, expected);
       EXPECT_EQ(r.err, "");
     } else {
       EXPECT_EQ(r.out, "");
@@ -194,7 +196,12 @@ std::function<void(Table&)> keep(std::vector<std::string> names) {
 INSTANTIATE_TEST_SUITE_P(
     Sample, ImportCases,
     ::testing::Values(
-        ImportCase{"UnchangedSubset", "players", keep({"key", "goals", "speed"}), {}, 0, {"No changes"}, {}},
+        // Without the "values" column the file is taken as the regular season's, and said so.
+        ImportCase{"UnchangedSubset", "players", keep({"key", "goals", "speed"}), {}, 0,
+                   {"note: edited.csv has no \"values\"; taken as the regular season's values (--playoffs for the play-offs')",
+                    "No changes"}, {}},
+        ImportCase{"UnchangedSubsetOfPlayoffs", "players", keep({"key", "goals", "speed"}), {"--playoffs"}, 0,
+                   {"note: edited.csv has no \"values\"; taken as the play-offs' values (--playoffs)", "No changes"}, {}},
         ImportCase{"UnknownColumn", "players", [](Table& t) { t[0][column(t, "speed")] = "velocity"; }, {}, 1, {},
                    {"edited.csv: unknown column 'velocity' for the players and goalies"}},
         ImportCase{"NoKeyColumn", "players", keep({"name", "goals"}), {}, 1, {},
@@ -246,7 +253,7 @@ TEST(ImportChanges, ReportedAndStoredByTheEditorsRules) {
   const ToolRun dry = run("rinktool-import", {"--dir", dir.path().string(), "e.csv"}, io.path());
   ASSERT_EQ(dry.status, 0) << dry.err;
   const std::string newHand = t[1][column(t, "shoots")] == "L" ? "R" : "L";
-  EXPECT_EQ(dry.out, label + ": name: " + name + " \u2192 J\xC3\xB6rg M\xC3\xBCllerssonnenbe (J\xC3\xB6rg M\xC3\xBCllerssonnenbergerstein entered)\n" +
+  EXPECT_EQ(dry.out, "note: e.csv has no \"values\"; taken as the regular season's values (--playoffs for the play-offs')\n" + label + ": name: " + name + " \u2192 J\xC3\xB6rg M\xC3\xBCllerssonnenbe (J\xC3\xB6rg M\xC3\xBCllerssonnenbergerstein entered)\n" +
                          label + ": goals: " + goals + " \u2192 " + std::to_string(std::stoi(goals) + 3) + "\n" +
                          (speed == "100" ? "" : label + ": speed: " + speed + " \u2192 100 (102 entered)\n") +
                          label + ": shoots: " + t[1][column(t, "shoots")] + " \u2192 " + newHand + " (" + edited[1][5] + " entered)\n" +
@@ -518,7 +525,7 @@ TEST(ImportJson, ErrorsNameTheArrayIndex) {
   ASSERT_EQ(exported.status, 0);
   // The second goalie's wins become a text, and a member is added that no column has.
   std::string json = exported.out;
-  size_t second = json.find("\n  {", 2);
+  size_t second = json.find("\n    {", json.find("\n    {") + 1);
   ASSERT_NE(second, std::string::npos);
   const size_t wins = json.find("\"wins\": ", second);
   json.replace(wins + 8, json.find(',', wins) - wins - 8, "\"many\"");

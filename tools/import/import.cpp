@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
 #include "db/league_lock.h"
 #include "db/saving.h"
 #include "db/startup.h"
@@ -114,13 +114,64 @@ int failWith(int status, const std::string& message) {
   return status;
 }
 
-bool readWhole(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *bytes = s.str();
-  return !in.bad();
+// The largest file read: far above any league's export (the largest league key.db can
+// hold, 1260 players, writes about 0.9 MB of JSON), and small enough to keep in memory.
+constexpr size_t FILELIMIT = 256u << 20;
+
+// A regular file only: a named pipe could hold the tool for ever and a device (/dev/zero)
+// never ends. Empty, or the reason it was not read.
+std::string readWhole(const std::string& path, std::vector<uint8_t>* bytes) {
+  const std::string quoted = "'" + path + "'";
+  switch (PATHKIND(path)) {
+    case PathKind::DEVICE:
+      return "Couldn't read " + quoted + ": a device, not a file";
+    case PathKind::OTHER:
+      return "Couldn't read " + quoted + ": not a regular file (a folder, a named pipe or a socket)";
+    default:
+      break;
+  }
+  errno = 0;
+  switch (READWHOLEFILE(path, FILELIMIT, bytes)) {
+    case ReadOutcome::READ:
+      return {};
+    case ReadOutcome::TOOLARGE:
+      return "Couldn't read " + quoted + ": larger than " + std::to_string(FILELIMIT >> 20) +
+             " MiB, more than any league's list";
+    case ReadOutcome::NOMEMORY:
+      return "Couldn't read " + quoted + ": not enough memory";
+    case ReadOutcome::OPENFAILED:
+      if (errno == 0) return "Couldn't read " + quoted + ": not a regular file";
+      [[fallthrough]];
+    default:
+      return "Couldn't read " + quoted + ": " + std::strerror(errno ? errno : EIO);
+  }
+}
+
+// What the file holds by its "values" (a CSV column, in every row the same; a JSON field).
+// Empty *values for a file without them.
+bool valuesOf(const TableFile& file, std::string* values, std::string* error) {
+  if (file.hasValues) {
+    *values = file.values;
+    return true;
+  }
+  size_t column = SIZE_MAX;
+  for (size_t c = 0; c < file.columns.size(); ++c)
+    if (file.columns[c] == "values") column = c;
+  if (column == SIZE_MAX) return true;
+  size_t first = SIZE_MAX;
+  for (size_t r = 0; r < file.rows(); ++r) {
+    if (!file.present(r, column)) continue;
+    if (first == SIZE_MAX) {
+      first = r;
+      *values = std::string(file.cell(r, column));
+    } else if (file.cell(r, column) != *values) {
+      *error = file.where(r) + ": values: '" + std::string(file.cell(r, column)) + "', but '" + *values + "' at " +
+               file.where(first) + ": one file holds one kind of values";
+      return false;
+    }
+  }
+  // A header alone says nothing: there is nothing to compare either.
+  return true;
 }
 
 // The save's messages and questions arrive as key reads: each is noted, a question is
@@ -164,11 +215,32 @@ int runImport(const std::vector<std::string>& args) {
   if (o.version) return std::fputs(VERSIONTEXT, stdout), EXITOK;
 
   // The file is named from the folder the tool was started in, the league by --dir.
-  std::string bytes;
-  if (!readWhole(o.file, &bytes))
-    return failWith(EXITERRORS, "Couldn't read '" + o.file + "': " + std::strerror(errno));
+  std::vector<uint8_t> bytes;
+  error = readWhole(o.file, &bytes);
+  if (!error.empty()) return failWith(EXITERRORS, error);
   TableFile file;
-  if (!parseTableFile(bytes, o.file, o.format, &file, &error)) return failWith(EXITERRORS, error);
+  if (!parseTableFile(std::move(bytes), o.file, o.format, &file, &error)) return failWith(EXITERRORS, error);
+
+  // The file says which block it holds; --playoffs, when given, must say the same.
+  std::string values, note;
+  if (!valuesOf(file, &values, &error)) return failWith(EXITERRORS, error);
+  bool playoffs = o.playoffs;
+  if (values == "season changes" || values == "playoffs changes") {
+    return failWith(EXITERRORS, o.file + " holds changes against a snapshot, not values (values: " + values +
+                                    "; exported with --changes); nothing written");
+  } else if (values == "playoffs") {
+    playoffs = true;
+  } else if (values == "season") {
+    if (o.playoffs)
+      return failWith(EXITERRORS, o.file + " holds the regular season's values (values: season), but --playoffs "
+                                      "names the play-offs; nothing written");
+  } else if (values.empty()) {
+    note = std::string("note: ") + o.file + " has no \"values\"; taken as " +
+           (playoffs ? "the play-offs' values (--playoffs)" : "the regular season's values (--playoffs for the play-offs')");
+  } else {
+    return failWith(EXITERRORS, o.file + ": values: '" + values +
+                                    "' is not season, playoffs, season changes or playoffs changes");
+  }
 
   StartFolder start;
   if (!start.ok()) return failWith(EXITERRORS, "Couldn't open the current folder: " + start.why());
@@ -195,16 +267,17 @@ int runImport(const std::vector<std::string>& args) {
   }
   if (STARTUP(&error) != 0) return failWith(EXITERRORS, STARTUPFAILURE(error));
   PREPARELISTS();
-  FLAG = o.playoffs ? FLAGPLAYOFFS : 0;
+  FLAG = playoffs ? FLAGPLAYOFFS : 0;
   SELECTCOLUMNTABLES();
 
   const ImportReport report = importTable(file, o.file, o.ignoreComputed);
   if (!report.errors.empty()) {
     for (const std::string& e : report.errors) std::fprintf(stderr, "%s: %s\n", PROGRAM, e.c_str());
-    std::fprintf(stderr, "%s: %zu error%s; nothing written\n", PROGRAM, report.errors.size(),
-                 report.errors.size() == 1 ? "" : "s");
+    std::fprintf(stderr, "%s: %zu error%s; nothing written\n", PROGRAM, report.errorCount,
+                 report.errorCount == 1 ? "" : "s");
     return EXITERRORS;
   }
+  if (!note.empty()) std::printf("%s\n", note.c_str());
   for (const std::string& c : report.changes) std::printf("%s\n", c.c_str());
   for (const std::string& n : report.notes) std::printf("note: %s\n", n.c_str());
   const char* records = report.teams ? (report.changedRecords == 1 ? "team" : "teams")
