@@ -39,8 +39,9 @@ const char HELPTEXT[] =
     "  --dir DIR          the game files of DIR (default: the current folder)\n"
     "  --apply            make the changes and save them with the editor's save (every\n"
     "                     save set too); nothing is written when the file has an error\n"
-    "  --playoffs         the file holds play-off statistics (exported with --playoffs)\n"
-    "  --format FORMAT    csv or json (default: json when the file starts with '[')\n"
+    "  --playoffs         the file holds play-off statistics: for a file without\n"
+    "                     \"values\" (made by hand); with them it must agree\n"
+    "  --format FORMAT    csv or json (default: json when the file starts with '[' or '{')\n"
     "  --ignore-computed  pass values of columns that can't be edited (points,\n"
     "                     percentages, averages, the team) that differ from the league's\n"
     "  --help             show this help and exit\n"
@@ -50,8 +51,11 @@ const char HELPTEXT[] =
     "(teams), which the export writes. Only the columns in the file are compared; values\n"
     "are stored as the record editor stores them: within its limits, ratings as\n"
     "(r - 25) / 5, positions G, C, D, L, R, hands L and R, names cut to their fields and\n"
-    "converted from UTF-8 to code page 437. A file written with --changes holds\n"
-    "differences, not values, and can't be imported.\n"
+    "converted from UTF-8 to code page 437; a name as \"name\" or as \"first_name\" and\n"
+    "\"last_name\". The file's \"values\" (season or playoffs) say which statistics it\n"
+    "holds; a file written with --changes holds differences and is refused. The CSV\n"
+    "delimiter (',', ';' or tab) is read from the header line; a ';' or tab file may\n"
+    "have decimal commas. Only a regular file of at most 256 MiB is read.\n"
     "\n"
     "Exit status: 0 done (changes listed, or applied), 1 errors in the file or the league\n"
     "(all listed; nothing written), 2 a bad option.\n";
@@ -114,8 +118,8 @@ int failWith(int status, const std::string& message) {
   return status;
 }
 
-// The largest file read: far above any league's export (the largest league key.db can
-// hold, 1260 players, writes about 0.9 MB of JSON), and small enough to keep in memory.
+// The largest file read: far above any league's export (the largest league the files can
+// hold writes its players as 0.7 MB of JSON), and small enough to keep in memory.
 constexpr size_t FILELIMIT = 256u << 20;
 
 // A regular file only: a named pipe could hold the tool for ever and a device (/dev/zero)
