@@ -155,10 +155,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rinkimport::TableFile file;
   std::string error;
   if (!rinkimport::parseTableFile(bytes, "in.csv", format, &file, &error)) {
-    check(!error.empty() && error.find('\n') == std::string::npos, "a refusal without its one-line message");
+    // The message may quote the file's own bytes (a line break in a key); the program prints
+    // it with its control bytes made visible, so only its presence is the reader's to keep.
+    check(!error.empty(), "a refusal without its message");
     return 0;
   }
-  for (const rinkimport::Row& row : file.rows) check(row.cells.size() == file.columns.size(), "a row's cells and the header differ");
+  // Every cell of every row can be read, within the text the reader kept.
+  for (size_t r = 0; r < file.rows(); ++r) {
+    check(!file.where(r).empty(), "a row without its place in the file");
+    for (size_t c = 0; c < file.columns.size(); ++c)
+      check(file.present(r, c) || file.cell(r, c).empty(), "a missing cell with text");
+  }
 
   startUp();
   FLAG = options & 4 ? FLAGPLAYOFFS : 0;

@@ -131,12 +131,12 @@ TEST(InterruptedSave, TheImportsApplyCompletesItAndSaysSo) {
     fixture::TempDir league, io;
     const Interrupted save(league.path(), made);
     // A file that holds the goalie's name as the completed save has it: nothing to change.
-    writeText(io.path() / "same.csv", "key,name\r\n0," + save.newName + " " +
+    writeText(io.path() / "same.csv", "key,name,values\r\n0," + save.newName + " " +
                                           [&] {
                                             const std::string key = save.fresh.at("key.db");
                                             return key.substr(LASTNAME, key.find('\0', LASTNAME) - LASTNAME);
                                           }() +
-                                          "\r\n");
+                                          ",season\r\n");
     const ToolRun r = run("rinktool-import", {"--dir", league.path().string(), "--apply", "same.csv"}, io.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "rinktool-import: note: the last save was interrupted; it has been completed\n");

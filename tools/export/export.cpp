@@ -157,7 +157,7 @@ int runExport(const std::vector<std::string>& args) {
       if (!LISTTEXT(&bytes)) return failWith(EXITFILES, "Couldn't write the list");
       break;
     case Format::Csv:
-      writeCsv(o.kind, &bytes);
+      writeCsv(o.kind, &bytes, o.csv);
       break;
     case Format::Json:
       writeJson(o.kind, &bytes);
@@ -178,9 +178,14 @@ int runExport(const std::vector<std::string>& args) {
     return refusal.empty() ? 0 : failWith(EXITUSAGE, refusal + "; the league's files are never written");
   };
   if (const int status = refused(nullptr)) return status;
+  // As with W: only a regular file or a device takes the list. A named pipe with no reader
+  // would hold the tool for ever, and a folder or socket is no place for it.
+  if (PATHKIND(o.output) == PathKind::OTHER)
+    return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: not a file or a device (a folder, a "
+                               "named pipe or a socket); nothing written");
   // An existing file is replaced by a complete new one: its other names keep their bytes.
   OUTPUTFILE out;
-  if (!OPENOUTPUT(o.output, true, &out))
+  if (!OPENOUTPUT(o.output, false, &out))
     return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(errno));
   if (const int status = refused(&out)) {
     ABANDONOUTPUT(&out);
