@@ -16,6 +16,9 @@ class Backend {
   // The same for a field being typed into, where a paste arrives as its printable bytes,
   // one per read.
   virtual int readFieldByte(const Screen& screen) { return readByte(screen); }
+  // The same for a screen that takes the mouse: a mouse event arrives as an extended key,
+  // 0 and then keys::MOUSE, with the event in MOUSEEVENT. The other reads drop the mouse.
+  virtual int readEventByte(const Screen& screen) { return readByte(screen); }
   // Presents the screen and returns a key byte that arrives within milliseconds, or -1
   // (a backend without a clock of its own has none to give).
   virtual int readByteWithin(const Screen& /*screen*/, int /*milliseconds*/) { return -1; }

@@ -27,6 +27,9 @@ void PPRINT(const char* text);
 int GETKEY();
 // The same for a field being typed into: a paste arrives there as its printable bytes.
 int GETFIELDKEY();
+// The same for a screen that takes the mouse: a click or a turn of the wheel arrives as 0
+// and keys::MOUSE, the event in MOUSEEVENT (console/mouse.h).
+int GETEVENTKEY();
 // Puts the screen on the terminal now, for a message shown before slow work.
 void SHOWSCREEN();
 // Gives the terminal back before the program prints its last words and ends.

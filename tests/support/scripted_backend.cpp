@@ -1,6 +1,7 @@
 #include "support/scripted_backend.h"
 
 #include "console/idle_work.h"
+#include "console/keys.h"
 
 namespace console {
 
@@ -27,13 +28,27 @@ ScriptedBackend& ScriptedBackend::paste(std::string_view bytes) {
   return *this;
 }
 
+ScriptedBackend& ScriptedBackend::mouse(MouseAction action, int column, int row) {
+  queue_.push_back({-1, false, true, {action, static_cast<int16_t>(column), static_cast<int16_t>(row)}});
+  return *this;
+}
+
+int ScriptedBackend::readEventByte(const Screen& screen) {
+  if (queue_.empty() || !queue_.front().mouse) return readByte(screen);
+  runIdleWork();
+  MOUSEEVENT = queue_.front().event;
+  queue_.front() = {keys::MOUSE, false};  // the second byte, as the terminal gives it
+  ++reads_;
+  return keys::EXTENDED;
+}
+
 int ScriptedBackend::readByte(const Screen&) {
   runIdleWork();  // every scripted key arrives in a read of its own
   for (;;) {
     if (queue_.empty()) throw ScriptEnded();
     Entry e = queue_.front();
     queue_.pop_front();
-    if (e.pasted) continue;  // a paste outside a field is dropped whole
+    if (e.pasted || e.mouse) continue;  // a paste outside a field is dropped whole, the mouse too
     ++reads_;
     return e.byte;
   }

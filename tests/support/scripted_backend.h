@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/backend.h"
+#include "console/mouse.h"
 
 namespace console {
 
@@ -15,16 +16,22 @@ class ScriptedBackend : public Backend {
   ScriptedBackend& key(int byte);
   ScriptedBackend& ext(int scanCode);             // an extended key: 0 then the scan code
   ScriptedBackend& paste(std::string_view bytes);  // a bracketed paste of these bytes (cp437)
+  // A mouse event at a cell of the screen: only a read for events takes it, others drop it.
+  ScriptedBackend& mouse(MouseAction action, int column, int row);
+  ScriptedBackend& click(int column, int row) { return mouse(MouseAction::CLICK, column, row); }
   size_t pending() const { return queue_.size(); }
   size_t reads() const { return reads_; }
   int readByte(const Screen& screen) override;
   int readFieldByte(const Screen& screen) override;
+  int readEventByte(const Screen& screen) override;
   int readByteWithin(const Screen& screen, int milliseconds) override;
 
  private:
   struct Entry {
     int byte;
     bool pasted;
+    bool mouse = false;
+    MouseEvent event{};
   };
   std::deque<Entry> queue_;
   size_t reads_ = 0;
