@@ -15,6 +15,7 @@
 #include "console/key_table.h"
 #include "console/keys.h"
 #include "console/mouse.h"
+#include "console/screen.h"
 #include "db/history.h"
 #include "db/journal_restore.h"
 #include "db/league_lock.h"
@@ -267,6 +268,7 @@ void quit(ListScreen& s, int) {
 void mouse(ListScreen&, int) {
   const console::MouseEvent& m = MOUSEEVENT;
   const int x = m.column - 1, headerRow = SCREENYORIGIN + 1, line = m.row - (SCREENYORIGIN + 2);
+  if (x < 0 || x >= console::COLUMNS) return;
   if (m.action != console::MouseAction::CLICK) {
     if (SCROLLLIST(m.action == console::MouseAction::WHEELUP ? -3 : +3)) SHOWFULLLIST();
   } else if (m.row == headerRow) {

@@ -5,6 +5,7 @@
 // number plus 32.
 #include "console/key_reader.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ bool mouseNumbers(std::string_view parameters, int out[3]) {
       out[count] = 0;
       digits = false;
     } else if (c >= '0' && c <= '9') {
-      if (out[count] < 100000) out[count] = out[count] * 10 + (c - '0');
+      out[count] = std::min(out[count] * 10 + (c - '0'), 100000);
       digits = true;
     } else {
       return false;
