@@ -25,7 +25,7 @@ const char HELPTEXT[] =
     "  +  -  next, previous team       *  all teams        U  play-offs       I  changes\n"
     "  F  find a name    F3  find again    z  undo    Z  redo    1-7  bulk rating steps\n"
     "  t  mark for a trade    T  trade    L  lines    C  check lines    S  schedule\n"
-    "  M  25 or 50 rows    W  write the list to a file    X  save    Q, Esc  quit\n"
+    "  M  25 rows or taller   W  write the list to a file   X  save   Q, Esc  quit\n"
     "\n"
     "Exit status: 0 after a normal end, 1 when the league cannot be read, 2 for a bad\n"
     "command line.\n";

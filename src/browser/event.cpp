@@ -113,11 +113,25 @@ void openSchedule() {
   SHOWFULLLIST();
 }
 
-void toggleScreenHeight() {
-  SCREENLINES = SCREENLINES == 21 ? 46 : 21;
+// The list in a screen of its new height, the cursor on its entry and the page as full as
+// the list allows.
+void layOutAgain() {
   CLEARSCREEN(-1);
   KEEPCURSORVISIBLE();
+  CHECKCURSOREND();
   SHOWFULLLIST();
+}
+
+// M: 25 rows, or tall; kept through later changes of the terminal's size.
+void toggleScreenHeight() {
+  SCREENHEIGHT = SCREENLINES > 21 ? SHORTSCREEN : TALLSCREEN;
+  FITSCREENLINES();
+  layOutAgain();
+}
+
+// The terminal changed its size (perhaps while another screen had it).
+void followTerminal() {
+  if (FITSCREENLINES()) layOutAgain();
 }
 
 void markForTrade() {
@@ -317,7 +331,7 @@ constexpr KEYENTRY<ListScreen> LISTKEYS[] = {
     {{'C', 'c'}, "C", "check every team's lines", checkLines},
     {{'L', 'l'}, "L", "line editor", only<openLineEditor>},
     {{'S', 's'}, "S", "schedule", only<openSchedule>},
-    {{'M', 'm'}, "M", "25 or 50 rows", only<toggleScreenHeight>},
+    {{'M', 'm'}, "M", "25 rows or taller", only<toggleScreenHeight>},
     {{'t'}, "t", "mark for a trade", only<markForTrade>, playersListed},
     {{'T'}, "T", "trade marked for this one", only<trade>, playersListed},
     {{'1', '2'}, "1, 2", "all listed: ratings -, +", bulkAdjust, ratingsListed},
@@ -341,8 +355,10 @@ void EVENT() {
   MARKEDPLAYER = -1;
   BULKMINIMUM = 25;
   BULKMAXIMUM = 100;
-  CLEARSCREEN(0);
+  SCREENHEIGHT = FOLLOWTERMINAL;
   SCREENLINES = 21;
+  FITSCREENLINES();
+  CLEARSCREEN(-1);
   SCREENYORIGIN = 3;
   RESETPAGECURSORS();
   RESETFIND();
@@ -372,9 +388,14 @@ void EVENT() {
   }
 
   for (;;) {
+    followTerminal();
     CURSORLINEON();
     SHOWSTATUSLINE(MARKEDPLAYER);
-    int key = GETEVENTKEY();
+    int key = GETKEYORRESIZE();
+    if (key == console::keys::RESIZED) {
+      CURSORLINEOFF();
+      continue;
+    }
     CLEARSTATUSNOTE();
     if (NOTICESHOWN) {
       NOTICESHOWN = false;

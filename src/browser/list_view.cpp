@@ -16,6 +16,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
+#include "stats/header_cells.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 
@@ -78,6 +79,18 @@ void titleLines() {
             columnText(PLAYERCURSORX)});
 }
 
+// The sort column is marked in the header row by underlining its abbreviation, so that the
+// header's text stays as it is (and W's output with it).
+void markSortColumn() {
+  int first = 0, last = 0;
+  if (!HEADERCELLS(SORTCNT, COLUMNCNT, SORTTYPE, &first, &last)) return;
+  const int y = SCREENYORIGIN + 1;
+  console::Cell cells[console::COLUMNS];
+  console::screen().readRow(y, cells);
+  for (int x = first; x <= last && x < console::COLUMNS; ++x) cells[x].underline = true;
+  console::screen().writeRow(y, cells);
+}
+
 }  // namespace
 
 void SHOWFULLLIST() {
@@ -86,6 +99,7 @@ void SHOWFULLLIST() {
   SETPOSITION(1, static_cast<int16_t>(SCREENYORIGIN + 1));
   const char* header = pageText(shownKind().HEADERS);
   PPRINT(*header ? header : SPACE);
+  if (!PRINTTERI) markSortColumn();
 
   const int16_t cursorRow = PLAYERCURSORY;
   if (PRINTTERI) {

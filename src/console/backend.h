@@ -19,12 +19,18 @@ class Backend {
   // The same for a screen that takes the mouse: a mouse event arrives as an extended key,
   // 0 and then keys::MOUSE, with the event in MOUSEEVENT. The other reads drop the mouse.
   virtual int readEventByte(const Screen& screen) { return readByte(screen); }
+  // The list screen's read: keys and the mouse as readEventByte, or keys::RESIZED when the
+  // terminal's size changed before a key came (the list lays itself out again; every other
+  // wait just shows the screen again).
+  virtual int readByteOrResize(const Screen& screen) { return readEventByte(screen); }
+  // The rows the terminal shows now, or 0 where there is no terminal to ask.
+  virtual int terminalRows() { return 0; }
   // Presents the screen and returns a key byte that arrives within milliseconds, or -1
   // (a backend without a clock of its own has none to give).
   virtual int readByteWithin(const Screen& /*screen*/, int /*milliseconds*/) { return -1; }
   // Presents the screen now, without waiting (a message shown before slow work).
   virtual void show(const Screen& /*screen*/) {}
-  // The text mode changed (25 or 50 rows).
+  // The text mode changed (MINROWS to MAXROWS rows).
   virtual void modeChanged(int /*rows*/) {}
   // The program is ending: give the terminal back (idempotent).
   virtual void shutdown() {}

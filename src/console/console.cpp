@@ -2,6 +2,7 @@
 // and the one key read every screen goes through.
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <string>
 
@@ -12,21 +13,40 @@
 #include "console/key_wait.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/visible_text.h"
 
 int16_t SCREENLINES = 21;
+int16_t SCREENHEIGHT = FOLLOWTERMINAL;
 uint8_t OLDFRONT = 7;
 uint8_t OLDBACK = 0;
 FILE* PRINTTERI = nullptr;
 const char SPACE[78] = "                                                                             ";
 char VARAUS[100];
 
+int16_t LISTLINESFOR(int16_t height, int terminalRows) {
+  constexpr int TITLEROWS = 4;  // two title rows, the status row, the header row
+  int rows = console::MINROWS;
+  if (height == TALLSCREEN)
+    rows = terminalRows > console::MINROWS ? terminalRows : 50;
+  else if (height == FOLLOWTERMINAL)
+    rows = terminalRows;
+  rows = std::clamp(rows, console::MINROWS, console::MAXROWS);
+  return static_cast<int16_t>(rows - TITLEROWS);
+}
+
+bool FITSCREENLINES() {
+  const int16_t lines = LISTLINESFOR(SCREENHEIGHT, console::backend().terminalRows());
+  if (lines == SCREENLINES) return false;
+  SCREENLINES = lines;
+  return true;
+}
 
 void CLEARSCREEN(int16_t mode) {
   SETCOLOR(7, 0);
   console::screen().clear();
   int rows = 0;
   if (mode == -1)
-    rows = SCREENLINES == 21 ? 25 : 50;
+    rows = SCREENLINES + 4;
   else if (mode == 0)
     rows = 25;
   else if (mode == 1)
@@ -132,7 +152,8 @@ void PPRINT(const char* text) {
     console::screen().write(text);
     return;
   }
-  std::string_view t(text);
+  // A name's control bytes would act on the terminal or printer the list reaches.
+  const std::string t = console::visibleCp437(text);
   fwrite(t.data(), 1, t.size(), PRINTTERI);
   fputc('\n', PRINTTERI);
 }
@@ -140,6 +161,11 @@ void PPRINT(const char* text) {
 int GETKEY() {
   const int kept = console::takeKeptKey();  // typed while the program waited on a command
   return kept >= 0 ? kept : console::backend().readByte(console::screen());
+}
+
+int GETKEYORRESIZE() {
+  const int kept = console::takeKeptKey();
+  return kept >= 0 ? kept : console::backend().readByteOrResize(console::screen());
 }
 
 int GETFIELDKEY() {

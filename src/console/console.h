@@ -4,14 +4,23 @@
 #include <cstdint>
 #include <cstdio>
 
-extern int16_t SCREENLINES;      // list rows: 21 (25-row screen) or 46 (50-row screen); M switches
+extern int16_t SCREENLINES;      // list rows: the screen's rows less 4 (21 on 25 rows, 46 on 50)
+extern int16_t SCREENHEIGHT;     // how the list screen's height is chosen: one of the three below; M sets it
 extern uint8_t OLDFRONT;         // foreground last set with SETCOLOR
 extern uint8_t OLDBACK;          // background last set with SETCOLOR
 extern FILE* PRINTTERI;          // list output stream, or null for the screen; W, export
 extern const char SPACE[78];     // 77 blanks
 extern char VARAUS[100];         // text buffer shared by the schedule screen and the trade question
 
-void CLEARSCREEN(int16_t mode);  // -1: by SCREENLINES, 0: 25 rows, 1: 50 rows
+// The list screen's height: the terminal's (at start), 25 rows, or tall (M switches the two).
+// Tall is the terminal's height when it has more than 25 rows, else 50 (the part of the
+// screen that holds the cursor line is shown); every height is MINROWS to MAXROWS.
+constexpr int16_t FOLLOWTERMINAL = 0, SHORTSCREEN = 1, TALLSCREEN = 2;
+int16_t LISTLINESFOR(int16_t height, int terminalRows);  // terminalRows 0: unknown (25)
+// Sets SCREENLINES by SCREENHEIGHT and the terminal's rows now; true when it changed.
+bool FITSCREENLINES();
+
+void CLEARSCREEN(int16_t mode);  // -1: SCREENLINES + 4 rows, 0: 25 rows, 1: 50 rows
 void SETPOSITION(int16_t column, int16_t row);
 void SETCOLOR(int16_t foreground, int16_t background);
 void CURSORON();
@@ -25,6 +34,9 @@ void PPRINT(const char* text);
 
 // One key byte, waiting (extended keys arrive as 0, then the scan code).
 int GETKEY();
+// The list screen's read: as GETEVENTKEY, or keys::RESIZED when the terminal's size
+// changed before a key came.
+int GETKEYORRESIZE();
 // The same for a field being typed into: a paste arrives there as its printable bytes.
 int GETFIELDKEY();
 // The same for a screen that takes the mouse: a click or a turn of the wheel arrives as 0

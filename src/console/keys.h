@@ -7,6 +7,8 @@ constexpr int BACKSPACE = 8;
 constexpr int ENTER = 13;
 constexpr int ESC = 27;
 constexpr int EXTENDED = 0;
+// Not a key: the terminal changed its size while the list waited (GETKEYORRESIZE only).
+constexpr int RESIZED = -2;
 
 // Scan codes (second byte of an extended key).
 constexpr int F1 = 59;   // F1..F10 are 59..68

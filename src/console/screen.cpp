@@ -5,7 +5,7 @@
 namespace console {
 
 void Screen::reset(int rows) {
-  rows_ = rows == 50 ? 50 : 25;
+  rows_ = std::clamp(rows, MINROWS, MAXROWS);
   for (auto& row : cells_) std::fill(std::begin(row), std::end(row), Cell{});
   curCol_ = curRow_ = 1;
   cursorShown_ = false;

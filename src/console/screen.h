@@ -1,5 +1,6 @@
 #pragma once
-// The text screen model: 80 columns x 25 or 50 rows of {character byte, attribute byte}.
+// The text screen model: 80 columns x 25 to MAXROWS rows of {character byte, attribute byte,
+// underline}.
 // Everything the program draws lands here; a backend (terminal or test script) presents it.
 #include <cstdint>
 #include <string>
@@ -8,12 +9,15 @@
 namespace console {
 
 constexpr int COLUMNS = 80;
-constexpr int MAXROWS = 50;
+constexpr int MINROWS = 25;   // the classic text mode; every screen is laid out for it
+constexpr int MAXROWS = 100;  // the tallest screen: a taller terminal shows it at its top
 constexpr uint8_t DEFAULTATTR = 0x07;  // light grey on black
 
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = DEFAULTATTR;
+  // A mark the PC attribute has no bit for (the sort column's header); every write clears it.
+  bool underline = false;
   bool operator==(const Cell&) const = default;
 };
 
@@ -21,8 +25,8 @@ class Screen {
  public:
   Screen() { reset(25); }
 
-  // Switch to a text mode of 25 or 50 rows: blank cells in light grey on black,
-  // cursor at (1, 1), hidden; the current attribute is kept.
+  // Switch to a text mode of `rows` rows (MINROWS to MAXROWS; outside, the nearest): blank
+  // cells in light grey on black, cursor at (1, 1), hidden; the current attribute is kept.
   void reset(int rows);
   int rows() const { return rows_; }
 

@@ -38,7 +38,7 @@ bool hasCells(const SORTCOLUMN& d) { return d.FIRSTX != 0 || d.LASTX != 0; }
 // A column with cells whose abbreviation is the word and whose cells meet it; -1 for none.
 int16_t columnOverWord(int16_t kind, const Word& w) {
   const LISTKIND& k = SORTTABLE[kind];
-  for (int16_t c = 0; c < k.COLUMNCOUNT; ++c) {
+  for (int16_t c = 0; c < COLUMNROWS(kind); ++c) {
     const SORTCOLUMN& d = k.REGULARCOLUMNS[c];
     if (hasCells(d) && COLUMNHEADER(kind, c) == w.text && d.FIRSTX <= w.last && d.LASTX >= w.first)
       return c;
@@ -55,7 +55,7 @@ int16_t columnOfWord(int16_t kind, int16_t page, const std::vector<Word>& words,
   for (size_t j = 0; j < i; ++j)
     if (words[j].text == words[i].text && columnOverWord(kind, words[j]) < 0) ++before;
   const LISTKIND& k = SORTTABLE[kind];
-  for (int16_t c = 0; c < k.COLUMNCOUNT; ++c) {
+  for (int16_t c = 0; c < COLUMNROWS(kind); ++c) {
     const SORTCOLUMN& d = k.REGULARCOLUMNS[c];
     if (!hasCells(d) && d.PAGE == page && COLUMNHEADER(kind, c) == words[i].text && before-- == 0) return c;
   }
@@ -67,7 +67,10 @@ int16_t columnOfWord(int16_t kind, int16_t page, const std::vector<Word>& words,
 int16_t HEADERCOLUMNAT(int16_t kind, int16_t page, int x) {
   const std::vector<Word> words = wordsOf(headerOf(kind, page));
   for (size_t i = 0; i < words.size(); ++i)
-    if (x >= words[i].first && x <= words[i].last) return columnOfWord(kind, page, words, i);
+    if (x >= words[i].first && x <= words[i].last) {
+      const int16_t column = columnOfWord(kind, page, words, i);
+      return column < SORTTABLE[kind].COLUMNCOUNT ? column : -1;  // "over all" is never sorted by
+    }
   return -1;
 }
 

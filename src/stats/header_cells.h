@@ -9,6 +9,6 @@
 // header line of page, or -1: a blank, "Cnt", a column that is never sorted by.
 int16_t HEADERCOLUMNAT(int16_t kind, int16_t page, int x);
 
-// The cells (0-based) of column's abbreviation in the header line of page; false when the
-// page's header does not show it.
+// The cells (0-based) of column's abbreviation (any column of the kind's table) in the
+// header line of page; false when the page's header does not show it.
 bool HEADERCELLS(int16_t kind, int16_t page, int16_t column, int* first, int* last);

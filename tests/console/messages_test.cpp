@@ -205,7 +205,7 @@ TEST_F(Console, ClearscreenModes) {
   } cases[] = {
       {46, -1, 25, 50, true}, {21, -1, 50, 25, true}, {21, 0, 50, 25, true},
       {46, 0, 50, 25, true},  {21, 1, 25, 50, true},  {21, 1, 50, 50, true},
-      {21, 7, 50, 50, false}, {46, 7, 25, 25, false},
+      {21, 7, 50, 50, false}, {46, 7, 25, 25, false}, {36, -1, 25, 40, true}, {36, 0, 40, 25, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("SCREENLINES " + std::to_string(c.screenLines) + " mode " + std::to_string(c.mode));

@@ -29,11 +29,16 @@ ScriptedBackend& ScriptedBackend::paste(std::string_view bytes) {
 }
 
 ScriptedBackend& ScriptedBackend::mouse(MouseAction action, int column, int row) {
-  queue_.push_back({-1, false, true, {action, static_cast<int16_t>(column), static_cast<int16_t>(row)}});
+  Entry e{-1, false};
+  e.mouse = true;
+  e.event = {action, static_cast<int16_t>(column), static_cast<int16_t>(row)};
+  queue_.push_back(e);
   return *this;
 }
 
 int ScriptedBackend::readEventByte(const Screen& screen) {
+  while (takeResize()) {  // a wait other than the list's only shows the screen again
+  }
   if (queue_.empty() || !queue_.front().mouse) return readByte(screen);
   runIdleWork();
   MOUSEEVENT = queue_.front().event;
@@ -42,9 +47,26 @@ int ScriptedBackend::readEventByte(const Screen& screen) {
   return keys::EXTENDED;
 }
 
+ScriptedBackend& ScriptedBackend::resize(int rows) {
+  queue_.push_back({0, false, rows});
+  return *this;
+}
+
+bool ScriptedBackend::takeResize() {
+  if (queue_.empty() || queue_.front().rows == 0) return false;
+  rows_ = queue_.front().rows;
+  queue_.pop_front();
+  return true;
+}
+
+int ScriptedBackend::readByteOrResize(const Screen& screen) {
+  return takeResize() ? keys::RESIZED : readEventByte(screen);
+}
+
 int ScriptedBackend::readByte(const Screen&) {
   runIdleWork();  // every scripted key arrives in a read of its own
   for (;;) {
+    if (takeResize()) continue;  // a wait other than the list's only shows the screen again
     if (queue_.empty()) throw ScriptEnded();
     Entry e = queue_.front();
     queue_.pop_front();
@@ -55,7 +77,8 @@ int ScriptedBackend::readByte(const Screen&) {
 }
 
 int ScriptedBackend::readFieldByte(const Screen& screen) {
-  while (!queue_.empty() && queue_.front().pasted) {
+  while (!queue_.empty() && (queue_.front().pasted || queue_.front().rows)) {
+    if (takeResize()) continue;
     Entry e = queue_.front();
     queue_.pop_front();
     if (e.byte < 0) continue;

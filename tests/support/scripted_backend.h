@@ -19,6 +19,12 @@ class ScriptedBackend : public Backend {
   // A mouse event at a cell of the screen: only a read for events takes it, others drop it.
   ScriptedBackend& mouse(MouseAction action, int column, int row);
   ScriptedBackend& click(int column, int row) { return mouse(MouseAction::CLICK, column, row); }
+  // The terminal takes this many rows, between the keys before and after.
+  ScriptedBackend& resize(int rows);
+  // The rows the terminal has now (0: none to ask, as without a terminal).
+  void setTerminalRows(int rows) { rows_ = rows; }
+  int terminalRows() override { return rows_; }
+  int readByteOrResize(const Screen& screen) override;
   size_t pending() const { return queue_.size(); }
   size_t reads() const { return reads_; }
   int readByte(const Screen& screen) override;
@@ -30,11 +36,14 @@ class ScriptedBackend : public Backend {
   struct Entry {
     int byte;
     bool pasted;
+    int rows = 0;  // set: a resize to this many rows, not a key
     bool mouse = false;
     MouseEvent event{};
   };
+  bool takeResize();
   std::deque<Entry> queue_;
   size_t reads_ = 0;
+  int rows_ = 0;
 };
 
 // Installs a ScriptedBackend for the lifetime of the object (tests).

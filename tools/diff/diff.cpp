@@ -8,8 +8,10 @@
 #include <unordered_set>
 
 #include "console/console.h"
+#include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
+#include "db/save_commit.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "diff/league_values.h"
@@ -42,7 +44,7 @@ const char HELPTEXT[] =
 enum class Format { Text, Csv, Json };
 
 int failWith(const std::string& message, bool usage = false) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(), usage ? " (see rinktool-diff --help)" : "");
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, console::visibleText(message).c_str(), usage ? " (see rinktool-diff --help)" : "");
   return EXITERRORS;
 }
 
@@ -59,7 +61,10 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
   if (!ok) *error = dir + ": " + STARTUPFAILURE(*error);
   if (ok && JOURNALWAITING())
     std::fprintf(stderr, "%s: note: '%s' has unsaved edits of the editor in a journal ('%s'); these are the files "
-                 "as last saved\n", PROGRAM, dir.c_str(), JOURNALNAME);
+                 "as last saved\n", PROGRAM, console::visibleText(dir).c_str(), JOURNALNAME);
+  if (const std::string waiting = ok ? PENDINGSAVENOTICE() : std::string(); !waiting.empty())
+    std::fprintf(stderr, "%s: note: %s: %s\n", PROGRAM, console::visibleText(dir).c_str(),
+                 console::visibleText(waiting).c_str());
   if (ok) {
     PREPARELISTS();
     *out = leagueValues();
@@ -143,7 +148,8 @@ int runDiff(const std::vector<std::string>& args) {
   using rinkexport::jsonString;
   switch (format) {
     case Format::Text:
-      for (const Difference& d : diffs) out += d.record + ": " + d.field + ": " + d.from + " \u2192 " + d.to + "\n";
+      for (const Difference& d : diffs)
+        out += console::visibleText(d.record + ": " + d.field + ": " + d.from + " \u2192 " + d.to) + "\n";
       break;
     case Format::Csv:
       out = "record,field,old,new\r\n";

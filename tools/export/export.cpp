@@ -8,11 +8,13 @@
 
 #include "browser/list_output.h"
 #include "console/console.h"
+#include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
 #include "db/names.h"
 #include "db/os_files.h"
 #include "db/output_guard.h"
+#include "db/save_commit.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -30,7 +32,7 @@ namespace {
 constexpr char PROGRAM[] = "rinktool-export";
 
 int failWith(int status, const std::string& message) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(),
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, console::visibleText(message).c_str(),
                status == EXITUSAGE ? " (see rinktool-export --help)" : "");
   return status;
 }
@@ -120,6 +122,9 @@ int runExport(const std::vector<std::string>& args) {
   if (JOURNALWAITING())
     std::fprintf(stderr, "%s: note: the league has unsaved edits of the editor in a journal ('%s'); these are the "
                  "files as last saved\n", PROGRAM, JOURNALNAME);
+  // Only the editor and the import's --apply complete a save; what this list shows meanwhile is said.
+  if (const std::string waiting = PENDINGSAVENOTICE(); !waiting.empty())
+    std::fprintf(stderr, "%s: note: %s\n", PROGRAM, console::visibleText(waiting).c_str());
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();

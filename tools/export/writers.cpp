@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "console/visible_text.h"
 #include "export/column_values.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
@@ -43,7 +44,9 @@ std::string decimal(int number, int decimals) {
   return number < 0 ? "-" + digits : digits;
 }
 
-std::string csvField(const std::string& utf8) {
+std::string csvField(const std::string& text) {
+  // A control byte of a name is shown as its escape, never written raw into the file.
+  const std::string utf8 = console::visibleText(text);
   if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
   std::string out = "\"";
   for (char c : utf8) {

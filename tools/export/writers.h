@@ -12,8 +12,9 @@ void writeCsv(int16_t kind, std::string* out);
 // An array of objects keyed by the column texts, plus "key" or "team_index".
 void writeJson(int16_t kind, std::string* out);
 
-// Helpers, exposed for their own sake: code page 437 bytes to UTF-8; a number scaled by
-// 10^decimals as a decimal ("33.4", "0.334", "-0.5"); a CSV field; a JSON string.
+// Helpers, exposed for their own sake: code page 437 bytes to UTF-8 (control bytes kept); a
+// number scaled by 10^decimals as a decimal ("33.4", "0.334", "-0.5"); a CSV field, its
+// control characters as visible escapes ("\x1b", console/visible_text.h); a JSON string.
 std::string toUtf8(const std::string& cp437);
 std::string decimal(int number, int decimals);
 std::string csvField(const std::string& utf8);

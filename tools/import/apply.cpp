@@ -5,6 +5,7 @@
 #include <map>
 
 #include "browser/edit_rules.h"
+#include "console/visible_text.h"
 #include "db/consistency.h"
 #include "db/field_text.h"
 #include "db/player_layout.h"
@@ -26,11 +27,12 @@ std::string shown(const CellValue& v) {
   return v.isText ? rinkexport::toUtf8(v.text) : rinkexport::decimal(v.number, v.decimals);
 }
 
-// Whether the file's text stands for the value the list shows.
+// Whether the file's text stands for the value the list shows. A stored name with control
+// bytes is exported with them as escapes ("\x1b") and is the same when it comes back so.
 bool sameValue(const CellValue& v, const std::string& text) {
   if (v.isText) {
-    std::string cp437, bad;
-    return toCp437(text, &cp437, &bad) && cp437 == v.text;
+    const std::string stored = rinkexport::toUtf8(v.text);
+    return text == stored || text == console::visibleText(stored);
   }
   int32_t n = 0;
   return parseScaled(text, v.decimals, &n) && n == v.number;

@@ -10,9 +10,11 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/screen.h"
+#include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
 #include "db/league_lock.h"
+#include "db/save_commit.h"
 #include "db/saving.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -109,9 +111,16 @@ bool parseOptions(const std::vector<std::string>& args, Options* o, std::string*
 }
 
 int failWith(int status, const std::string& message) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(),
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, console::visibleText(message).c_str(),
                status == EXITUSAGE ? " (see rinktool-import --help)" : "");
   return status;
+}
+
+// A note on standard error, its first letter in lower case after the prefix.
+void note(std::string text) {
+  if (text.empty()) return;
+  if (text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  std::fprintf(stderr, "%s: note: %s\n", PROGRAM, console::visibleText(text).c_str());
 }
 
 bool readWhole(const std::string& path, std::string* bytes) {
@@ -187,6 +196,9 @@ int runImport(const std::vector<std::string>& args) {
     if (PREPARELEAGUE(&error) != 0) return failWith(EXITERRORS, error);
     if (READONLY && !LOCKFAILURE.empty()) return failWith(EXITERRORS, LOCKFAILURE + "; nothing written");
     if (READONLY) return failWith(EXITERRORS, "the league is open in the editor; nothing written");
+    // What the start did to the league (an interrupted save completed, entries left alone)
+    // is said, as the editor says it on its first row.
+    if (!STARTNOTICE.empty()) note(STARTNOTICE);
     // Applying beneath the editor's unsaved edits would make its journal stale: they would
     // no longer be restorable.
     if (JOURNALWAITING())
@@ -194,19 +206,22 @@ int runImport(const std::vector<std::string>& args) {
                                       "': open the league in the editor to restore or decline them; nothing written");
   }
   if (STARTUP(&error) != 0) return failWith(EXITERRORS, STARTUPFAILURE(error));
+  // A dry run completes nothing: it compares with the files as they are on disk.
+  if (!o.apply) note(PENDINGSAVENOTICE());
   PREPARELISTS();
   FLAG = o.playoffs ? FLAGPLAYOFFS : 0;
   SELECTCOLUMNTABLES();
 
   const ImportReport report = importTable(file, o.file, o.ignoreComputed);
   if (!report.errors.empty()) {
-    for (const std::string& e : report.errors) std::fprintf(stderr, "%s: %s\n", PROGRAM, e.c_str());
+    // The report quotes the file and the league's names: their control bytes made visible.
+    for (const std::string& e : report.errors) std::fprintf(stderr, "%s: %s\n", PROGRAM, console::visibleText(e).c_str());
     std::fprintf(stderr, "%s: %zu error%s; nothing written\n", PROGRAM, report.errors.size(),
                  report.errors.size() == 1 ? "" : "s");
     return EXITERRORS;
   }
-  for (const std::string& c : report.changes) std::printf("%s\n", c.c_str());
-  for (const std::string& n : report.notes) std::printf("note: %s\n", n.c_str());
+  for (const std::string& c : report.changes) std::printf("%s\n", console::visibleText(c).c_str());
+  for (const std::string& n : report.notes) std::printf("note: %s\n", console::visibleText(n).c_str());
   const char* records = report.teams ? (report.changedRecords == 1 ? "team" : "teams")
                                      : (report.changedRecords == 1 ? "player" : "players");
   if (report.changes.empty()) {

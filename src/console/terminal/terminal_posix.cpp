@@ -258,7 +258,7 @@ void toCurses(Cell cell, cchar_t* out) {
   if (style.bold) attrs |= A_BOLD;
   if (style.dim) attrs |= A_DIM;
   if (style.reverse) attrs |= A_REVERSE;
-  if (style.underline) attrs |= A_UNDERLINE;
+  if (style.underline || cell.underline) attrs |= A_UNDERLINE;
   short pair = colourMode == ColourMode::MONOCHROME ? 0 : pairFor(style.foreground, style.background);
   setcchar(out, text, attrs, pair, nullptr);
 }
@@ -397,12 +397,24 @@ class TerminalBackend : public Backend {
  public:
   int readByte(const Screen& screen) override {
     pendingPaste.clear();  // a paste is typing only for the field it was pasted into
-    return readKeyByte(screen, false, false);
+    return readKeyByte(screen, false, false, false);
   }
 
   int readEventByte(const Screen& screen) override {
     pendingPaste.clear();
-    return readKeyByte(screen, false, true);
+    return readKeyByte(screen, false, false, true);
+  }
+
+  int readByteOrResize(const Screen& screen) override {
+    pendingPaste.clear();
+    return readKeyByte(screen, false, true, true);
+  }
+
+  // Asked of the terminal itself: the list is laid out before the first key read takes it.
+  int terminalRows() override {
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+    return state == State::ACTIVE ? LINES : 0;
   }
 
   int readFieldByte(const Screen& screen) override {
@@ -411,7 +423,7 @@ class TerminalBackend : public Backend {
       pendingPaste.erase(0, 1);
       return b;
     }
-    return readKeyByte(screen, true, false);
+    return readKeyByte(screen, true, false, false);
   }
 
   // A wait with the keyboard live (printing): one whole key that begins within the time,
@@ -474,7 +486,7 @@ class TerminalBackend : public Backend {
     return true;
   }
 
-  int readKeyByte(const Screen& screen, bool field, bool events) {
+  int readKeyByte(const Screen& screen, bool field, bool resizes, bool events) {
     if (pendingByte >= 0) return takePendingByte();
     KeyReader& reader = takeReader();
     for (;;) {
@@ -506,6 +518,8 @@ class TerminalBackend : public Backend {
           return keys::EXTENDED;
         }
         case Key::Kind::RESIZE:
+          if (resizes) return keys::RESIZED;
+          continue;
         case Key::Kind::IGNORED:
           continue;
       }

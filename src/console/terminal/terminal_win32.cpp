@@ -42,6 +42,7 @@ int bufferRows = 0;    // screen rows the buffer was last sized for; 0: size it 
 int bufferLines = 25;  // the buffer's rows: the screen's, or fewer where the console has fewer
 int viewTop = 0;       // first screen row (0-based) in the buffer
 int cursorState = -1;  // what the cursor was last set to: -1 unknown, 0 hidden, 1 shown
+int consoleRows = 0;   // the rows the console's window has, as the list lays itself out; 0: not asked yet
 
 // Bytes of keys read but not yet returned: the second byte of an extended key, repeats.
 int pending[16];
@@ -60,6 +61,14 @@ int pop() {
   pendingFirst = (pendingFirst + 1) % static_cast<int>(std::size(pending));
   --pendingCount;
   return b;
+}
+
+// The height of the user's window: the list is laid out before the first key read takes the
+// console, and our own buffer's window is the size we gave it.
+int userWindowRows() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;
+  return info.srWindow.Bottom - info.srWindow.Top + 1;
 }
 
 [[noreturn]] void failStart(const char* message) {
@@ -157,6 +166,7 @@ void writeRows(int first, int count, const Cell (*cells)[COLUMNS]) {
       CHAR_INFO& o = out[y * COLUMNS + x];
       o.Char.UnicodeChar = static_cast<WCHAR>(cp437Glyph(cells[y][x].ch));
       o.Attributes = consoleAttributes(cells[y][x].attr, monochrome);
+      if (cells[y][x].underline) o.Attributes |= CONSOLEUNDERSCORE;
     }
   SMALL_RECT region{0, static_cast<SHORT>(first), static_cast<SHORT>(COLUMNS - 1),
                     static_cast<SHORT>(first + count - 1)};
@@ -193,8 +203,8 @@ bool modelEvent(const MOUSE_EVENT_RECORD& m, MouseEvent* out) {
 
 // Reads console events until one is a key of the program (with events, or a mouse event),
 // or until the time is up (-1); INFINITE waits for good. The screen is presented before
-// each wait.
-int nextByte(const Screen& screen, DWORD milliseconds, bool events = false) {
+// each wait. With resizes, a change of the window's size ends the wait as keys::RESIZED.
+int nextByte(const Screen& screen, DWORD milliseconds, bool resizes = false, bool events = false) {
   if (pendingCount > 0) return pop();
   takeConsole();
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
@@ -224,8 +234,12 @@ int nextByte(const Screen& screen, DWORD milliseconds, bool events = false) {
     }
     failures = 0;
     if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-      // The window changed: the buffer gets the screen's size back and all of it again.
+      // The window changed: the buffer gets the screen's size back and all of it again; the
+      // list takes the new height (a size that is the buffer's own came from sizeBuffer).
+      const int rows = record.Event.WindowBufferSizeEvent.dwSize.Y;
+      if (rows > 0 && rows != bufferLines) consoleRows = rows;
       bufferRows = 0;
+      if (resizes) return keys::RESIZED;
       continue;
     }
     if (record.EventType == MOUSE_EVENT) {
@@ -258,7 +272,14 @@ int nextByte(const Screen& screen, DWORD milliseconds, bool events = false) {
 class ConsoleBackend : public Backend {
  public:
   int readByte(const Screen& screen) override { return nextByte(screen, INFINITE); }
-  int readEventByte(const Screen& screen) override { return nextByte(screen, INFINITE, true); }
+  int readEventByte(const Screen& screen) override { return nextByte(screen, INFINITE, false, true); }
+
+  int readByteOrResize(const Screen& screen) override { return nextByte(screen, INFINITE, true, true); }
+
+  int terminalRows() override {
+    if (consoleRows == 0) consoleRows = userWindowRows();
+    return consoleRows;
+  }
 
   int readByteWithin(const Screen& screen, int milliseconds) override {
     return nextByte(screen, static_cast<DWORD>(std::max(milliseconds, 0)));
