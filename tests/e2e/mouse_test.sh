@@ -129,6 +129,34 @@ done
 [ "$failed" = 0 ] || fail "the mouse table differs under some TERM (expected: $expected)"
 pass "the mouse table under seven TERMs"
 
+# --- a terminal taller than 25 rows: the rows are where the list shows them ----------------
+tmx kill-server 2>/dev/null || true
+e2e_start "$LEAGUE" 120 40
+e2e_wait_for "players Statistics"
+e2e_keys '*'; e2e_settle
+mouse_is 1
+name=$(name_on 38)
+[ -n "$name" ] || fail "120 x 40: no entry on row 38"
+click 20 38
+[[ "$(e2e_row 3)" == " $name,"* ]] || { e2e_screen >&2; fail "120 x 40: a click on row 38 did not put the cursor on $name"; }
+before=$(e2e_screen)
+click 100 20
+[ "$(e2e_screen)" = "$before" ] || fail "120 x 40: a click right of the 80 columns changed the screen"
+# After a resize to 80 x 25 the same clicks land on the rows shown there.
+tmx resize-window -t main -x 80 -y 25
+e2e_settle
+name=$(name_on 20)
+click 20 20
+[[ "$(e2e_row 3)" == " $name,"* ]] || { e2e_screen >&2; fail "80 x 25 after a resize: a click on row 20 did not put the cursor on $name"; }
+e2e_keys Escape
+[ "$(e2e_wait_exit)" = 0 ] || fail "120 x 40: the program did not end with status 0"
+mouse_is 0
+pass "a 120 x 40 pane and a resize to 80 x 25: clicks land on the rows shown"
+tmx kill-server 2>/dev/null || true
+e2e_shell 80 25
+wait_pane '#{pane_current_command}' bash
+e2e_text "unset HISTFILE"; e2e_keys Enter
+
 # --- the mouse is off on every way out -----------------------------------------------------
 # A start that fails before the screen never turns it on.
 run_in_shell "$LEAGUE" TERM=dumb
