@@ -275,6 +275,7 @@ void quit(ListScreen& s, int) {
   CLEARSCREEN(0);
   s.leaving = true;
 }
+
 // The mouse on the list: a click on a row puts the cursor on its entry (and the column
 // cursor on an editable column clicked), a click on the header row sorts by the column
 // clicked (a second click turns the direction), the wheel scrolls three rows. A click

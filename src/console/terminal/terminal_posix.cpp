@@ -136,8 +136,8 @@ const char* capability(const char* name) {
   return value && value != reinterpret_cast<const char*>(-1) ? value : "";
 }
 
-// What endwin sends, and the paste and mouse modes off: plain attributes, the normal cursor, keypad
-// off, the cursor to the bottom line, the shell's screen back.
+// What endwin sends, and the paste and mouse modes off: plain attributes, the normal
+// cursor, keypad off, the cursor to the bottom line, the shell's screen back.
 void buildResetString() {
   std::string s = MODESOFF;
   s += capability("sgr0");
@@ -509,8 +509,7 @@ class TerminalBackend : public Backend {
           if (!field || key.text.empty()) continue;
           pendingPaste = key.text.substr(1);
           return static_cast<unsigned char>(key.text[0]);
-        case Key::Kind::MOUSE:
-        {
+        case Key::Kind::MOUSE: {
           MouseEvent event;
           if (!events || !modelEvent(key, screen.rows(), &event)) continue;
           MOUSEEVENT = event;
