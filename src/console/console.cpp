@@ -173,6 +173,11 @@ int GETFIELDKEY() {
   return kept >= 0 ? kept : console::backend().readFieldByte(console::screen());
 }
 
+int GETEVENTKEY() {
+  const int kept = console::takeKeptKey();
+  return kept >= 0 ? kept : console::backend().readEventByte(console::screen());
+}
+
 void SHOWSCREEN() { console::backend().show(console::screen()); }
 
 void ENDSCREEN() { console::backend().shutdown(); }
