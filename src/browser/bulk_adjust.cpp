@@ -1,6 +1,7 @@
 // The bulk rating adjustment: one step up or down for the rating bytes of every listed
-// player, of the player under the cursor, or of the rating column under the cursor, always
-// held within a range of ratings that the user sets.
+// player, of the player under the cursor, or of the rating column under the cursor, within a
+// range of ratings that the user sets. A step never goes against its name: a rating at or
+// beyond the bound a step heads for stays as it is.
 #include <algorithm>
 
 #include "browser/bulk_adjust.h"
@@ -23,9 +24,13 @@ int byteOfRating(int16_t rating) { return std::max(0, (rating - RATINGMINIMUM) /
 
 struct Step {
   int delta, lo, hi;
-  // In whole numbers, so that no byte wraps around: a byte stepped up from 150 lands on hi
-  // and one stepped down from 0 on lo.
-  void apply(uint8_t& b) const { b = static_cast<uint8_t>(std::min(std::max(b + delta, lo), hi)); }
+  // Up: a byte below hi rises one step, at least to lo (a rating under the range comes into
+  // it) and never past hi; one at or above hi stays. Down mirrors it. In whole numbers, so
+  // that no byte wraps around.
+  void apply(uint8_t& b) const {
+    if (delta > 0 ? b >= hi : b <= lo) return;
+    b = static_cast<uint8_t>(std::min(std::max(b + delta, lo), hi));
+  }
 };
 
 // Bytes that a stored offset puts past the end of att.db are left alone: they would
@@ -75,8 +80,14 @@ void MULTIATTRIBUTE(int16_t operation, int16_t minimum, int16_t maximum) {
   SHOWFULLLIST();
 }
 
+// Esc at either prompt leaves both limits as they were.
 void MULTIATTRIBLIMIT(int16_t* minimum, int16_t* maximum) {
   SETCOLOR(7, 0);
-  *minimum = static_cast<int16_t>(GETLONG("New minimum", *minimum, 25, 500));
-  *maximum = static_cast<int16_t>(GETLONG("New maximum", *maximum, *minimum, 500));
+  bool escaped = false;
+  const int32_t low = GETLONG("New minimum", *minimum, 25, 500, &escaped);
+  if (escaped) return;
+  const int32_t high = GETLONG("New maximum", *maximum, low, 500, &escaped);
+  if (escaped) return;
+  *minimum = static_cast<int16_t>(low);
+  *maximum = static_cast<int16_t>(high);
 }

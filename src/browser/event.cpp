@@ -144,7 +144,8 @@ void markForTrade() {
 void trade() {
   const LISTENTRY* entry = CURSORENTRY();
   if (!playerListShown() || MARKEDPLAYER == -1 || !entry) return;
-  TRADEPLAYER(static_cast<uint16_t>(MARKEDPLAYER), entry->RECORD);
+  // Once made, the mark has done its work; a trade declined keeps it for another try.
+  if (TRADEPLAYER(static_cast<uint16_t>(MARKEDPLAYER), entry->RECORD)) MARKEDPLAYER = -1;
   rebuildKeepingCursor();
   SHOWFULLLIST();
 }
@@ -158,7 +159,7 @@ bool leaveConfirmed() {
   // every file as this copy read it.
   std::string why;
   if (READONLY && !REGAINLOCK(&why)) return ASK(READONLYQUIT) == 1;
-  MESSAGE("Do you want to save changes?");
+  QUESTION("Do you want to save changes?");
   for (;;) {
     const int key = GETKEY();
     if (key == console::keys::EXTENDED) {
@@ -307,6 +308,16 @@ void mouse(ListScreen&, int) {
 }
 void help(ListScreen&, int);
 
+// The gate of every row that changes a table: a read-only copy that cannot take the lock now
+// says why on row 1, until the next key, and the key does nothing.
+bool changeRefused(ListScreen&) {
+  std::string why;
+  if (REGAINLOCK(&why)) return false;
+  MESSAGE(why.c_str());
+  NOTICESHOWN = true;
+  return true;
+}
+
 namespace k = console::keys;
 
 // The keys of the list screen, in the order of its help window. A row listed only for some
@@ -317,10 +328,10 @@ constexpr KEYENTRY<ListScreen> LISTKEYS[] = {
     {{EXTKEY(k::PGUP), EXTKEY(k::PGDN)}, "PgUp, PgDn", "page up, down", pageUpDown},
     {{EXTKEY(k::HOME), EXTKEY(k::END)}, "Home, End", "first, last entry", homeEnd},
     {{EXTKEY(k::LEFT), EXTKEY(k::RIGHT)}, "Left, Right", "column to edit", leftRight},
-    {{k::ENTER, 'E', 'e'}, "Enter, E", "edit the value", edit},
+    {{k::ENTER, 'E', 'e'}, "Enter, E", "edit the value", edit, nullptr, nullptr, nullptr, ALWAYS<ListScreen>},
     {{'F', 'f'}, "F, f", "find a name", only<FINDPROMPT>},
     {{EXTKEY(k::F3)}, "F3", "find the next match", only<FINDAGAIN>},
-    {{'z', 'Z'}, "z, Z", "undo, redo a change", undoRedo},
+    {{'z', 'Z'}, "z, Z", "undo, redo a change", undoRedo, nullptr, nullptr, nullptr, ALWAYS<ListScreen>},
     {{'P', 'p'}, "P", "players, goalies, teams", listKind},
     {{'O', 'o'}, "O", "next page", only<nextPage>},
     {{'<', '>'}, "<, >", "sort column", sortColumn},
@@ -333,11 +344,11 @@ constexpr KEYENTRY<ListScreen> LISTKEYS[] = {
     {{'L', 'l'}, "L", "line editor", only<openLineEditor>},
     {{'S', 's'}, "S", "schedule", only<openSchedule>},
     {{'M', 'm'}, "M", "25 rows or taller", only<toggleScreenHeight>},
-    {{'t'}, "t", "mark for a trade", only<markForTrade>, playersListed},
-    {{'T'}, "T", "trade marked for this one", only<trade>, playersListed},
-    {{'1', '2'}, "1, 2", "all listed: ratings -, +", bulkAdjust, ratingsListed},
-    {{'3', '4'}, "3, 4", "this player: ratings -, +", bulkAdjust, ratingsListed},
-    {{'5', '6'}, "5, 6", "this column: all -, +", bulkAdjust, ratingsListed},
+    {{'t'}, "t", "mark for a trade", only<markForTrade>, playersListed, nullptr, nullptr, playersListed},
+    {{'T'}, "T", "trade marked for this one", only<trade>, playersListed, nullptr, nullptr, playersListed},
+    {{'1', '2'}, "1, 2", "all listed: ratings -, +", bulkAdjust, ratingsListed, nullptr, nullptr, ratingsListed},
+    {{'3', '4'}, "3, 4", "this player: ratings -, +", bulkAdjust, ratingsListed, nullptr, nullptr, ratingsListed},
+    {{'5', '6'}, "5, 6", "this column: all -, +", bulkAdjust, ratingsListed, nullptr, nullptr, ratingsListed},
     {{'7'}, "7", "range for 1 to 6", bulkRange, ratingsListed},
     {{'W', 'w'}, "W", "write the list to a file", writeList},
     {{'X'}, "X", "save", save},
@@ -407,11 +418,11 @@ void EVENT() {
     // Every change a command makes becomes one step of the undo history.
     ListScreen screen;
     if (key == console::keys::EXTENDED) {
-      DISPATCHKEY(LISTKEYS, screen, EXTKEY(GETKEY()));
+      DISPATCHKEY(LISTKEYS, screen, EXTKEY(GETKEY()), changeRefused);
       HISTORYNOTE("change", HISTORYLIST);
     } else {
       const std::string change = CHANGENAME(key, MARKEDPLAYER);
-      DISPATCHKEY(LISTKEYS, screen, key);
+      DISPATCHKEY(LISTKEYS, screen, key, changeRefused);
       if (screen.leaving) return;
       HISTORYNOTE(change, HISTORYLIST);
     }

@@ -59,8 +59,8 @@ void SHOWONETEAM() {
                  COMPUTEDVALUE(CALCPOWERPLAYPCT, team, old),
                  WORDI(team, old, TEAMPENALTYMINUTES), COMPUTEDVALUE(CALCPIMAVERAGE, team, old)});
     } else {
-      // The points add the wins and ties as the row shows them (in Changes mode their
-      // differences, each modulo 256).
+      // The points add the wins and ties as the row shows them (in Changes mode their signed
+      // changes), as the sort and the export do.
       const int wins = BYTEI(team, old, TEAMWINS), ties = BYTEI(team, old, TEAMTIES);
       FORMATROW(row, sizeof row, TEAMSTATISTICS1,
                 {prefix, BYTEI(team, old, TEAMGAMESPLAYED), TEAMPOINTS(wins, ties), wins,

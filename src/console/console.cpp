@@ -83,6 +83,11 @@ void CENTER(const char* text) {
   console::screen().write(pad);
 }
 
+void BLANKROW(int16_t row) {
+  SETPOSITION(1, row);
+  console::screen().write(std::string(console::COLUMNS, ' '));
+}
+
 // Shown at once: a message often announces work that takes a while (a save, printing).
 void MESSAGE(const char* text) {
   SETPOSITION(1, 1);
@@ -90,6 +95,13 @@ void MESSAGE(const char* text) {
   SETPOSITION(1, 2);
   CPUTS(SPACE);
   SHOWSCREEN();
+}
+
+// Row 3 is blanked whole (the status line reaches column 80, beyond SPACE), so that no
+// status text stands beside the question.
+void QUESTION(const char* text) {
+  BLANKROW(3);
+  MESSAGE(text);
 }
 
 // One key for a wait or a question: an extended key is read whole, so its scan code never
@@ -141,7 +153,7 @@ void questionHelp(Question& q, int) {
 }  // namespace
 
 int16_t ASK(const char* text) {
-  MESSAGE(text);
+  QUESTION(text);
   Question q;
   while (q.answer < 0) DISPATCHKEY(QUESTIONKEYS, q, READKEYCODE());
   return q.answer;

@@ -26,7 +26,9 @@ void SETCOLOR(int16_t foreground, int16_t background);
 void CURSORON();
 void CURSOROFF();
 void CENTER(const char* text);
-void MESSAGE(const char* text);
+void BLANKROW(int16_t row);      // the whole row, 80 columns, in the current colour
+void MESSAGE(const char* text);  // on row 1, row 2 blanked to column 77
+void QUESTION(const char* text); // a question on row 1: rows 2 and 3 blank while it asks
 void WAITKEY();
 int16_t WAITMESSAGE(const char* text);  // 1 when the key was Esc
 int16_t ASK(const char* text);          // 1 when the key was y or Y

@@ -106,7 +106,7 @@ int16_t GETSTRING(const char* prompt, char* value, int16_t maximum, bool* escape
   SETPOSITION(1, PROMPTROW);
   CPRINTF("%s:", prompt);
   blankRow(1);
-  blankRow(3);
+  BLANKROW(3);  // whole: the status line there reaches column 80
   const int column = static_cast<int>(strlen(prompt)) + 3;
 
   while (!p.ended) {
@@ -139,7 +139,7 @@ int32_t GETLONG(const char* prompt, int32_t value, int32_t min, int32_t max, boo
                             static_cast<long>(max), prompt);
   CPRINTF("(Min %ld Max %ld) %s:", static_cast<long>(min), static_cast<long>(max), prompt);
   blankRow(1);
-  blankRow(3);
+  BLANKROW(3);  // whole: the status line there reaches column 80
   const int column = lineLength + 2;
 
   while (!p.ended) {

@@ -29,7 +29,14 @@ struct KEYENTRY {
   bool (*LISTED)(const Screen&) = nullptr;  // set: in the help only while it holds
   bool (*TAKEN)(const Screen&) = nullptr;   // set: the keys work only while it holds
   const char* (*TEXTNOW)(const Screen&) = nullptr;  // set: the text as it stands now
+  bool (*CHANGES)(const Screen&) = nullptr;  // set: while it holds the keys change a table
 };
+
+// For CHANGES: a row whose keys always change a table.
+template <class Screen>
+constexpr bool ALWAYS(const Screen&) {
+  return true;
+}
 
 // Reads one key as a code: an extended key is read whole.
 inline int READKEYCODE() {
@@ -47,9 +54,15 @@ bool NOTLISTED(const Screen&) {
   return false;
 }
 
-// Runs the row that takes code; false when none does.
+// Runs the row that takes code; false when none does. A row that would change a table is
+// taken but not run when refused says no (refused shows why): one gate for every such key.
 template <class Screen, size_t N>
-bool DISPATCHKEY(const KEYENTRY<Screen> (&table)[N], Screen& screen, int code) {
+bool DISPATCHKEY(const KEYENTRY<Screen> (&table)[N], Screen& screen, int code,
+                 bool (*refused)(Screen&) = nullptr) {
+  const auto run = [&](const KEYENTRY<Screen>& row) {
+    if (row.CHANGES && row.CHANGES(screen) && refused && refused(screen)) return;
+    if (row.RUN) row.RUN(screen, code);
+  };
   const KEYENTRY<Screen>* other = nullptr;
   for (const KEYENTRY<Screen>& row : table) {
     if (row.TAKEN && !row.TAKEN(screen)) continue;
@@ -57,12 +70,12 @@ bool DISPATCHKEY(const KEYENTRY<Screen> (&table)[N], Screen& screen, int code) {
       if (key == 0) break;
       if (key == OTHERKEYS && !other) other = &row;
       if (key != code) continue;
-      if (row.RUN) row.RUN(screen, code);
+      run(row);
       return true;
     }
   }
   if (!other) return false;
-  if (other->RUN) other->RUN(screen, code);
+  run(*other);
   return true;
 }
 

@@ -5,7 +5,7 @@
 
 int16_t READONLY = 0;
 int16_t NOLOCK = 0;
-const char READONLYMESSAGE[] = "Read-only: another copy of the editor has this league open";
+const char READONLYMESSAGE[] = "Read-only: another copy of the program has this league open";
 const char READONLYQUIT[] = "Read-only: changes can't be saved. Quit anyway?";
 std::string STARTNOTICE;
 std::string LOCKFAILURE;

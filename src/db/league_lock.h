@@ -7,7 +7,7 @@
 
 extern int16_t READONLY;  // 1: this copy may not write the league; the lock and saving set it
 extern int16_t NOLOCK;    // 1: work without the lock (--no-lock), at the user's risk; main sets it
-extern const char READONLYMESSAGE[];  // constant: row 1 when a read-only copy is asked to save
+extern const char READONLYMESSAGE[];  // constant: row 1 when a read-only copy is asked to change or save
 extern const char READONLYQUIT[];     // constant: asked at quitting a read-only copy with changes
 // What the editor tells the user on row 1 when its list first shows (read-only and why, an
 // interrupted save completed, entries left alone), or empty.

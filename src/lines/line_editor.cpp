@@ -300,6 +300,7 @@ struct LineEditorScreen {
   LINEGRID grid{};
   int16_t lineCursor = FIRSTLINECELL;
   std::string note;  // what z or Z did, on row 2 until the next key
+  std::string refusal;  // why a change was refused, on row 1 until the next key
   bool leaving = false;
 };
 
@@ -319,16 +320,24 @@ void save(LineEditorScreen&, int) {
 void leave(LineEditorScreen& s, int) { s.leaving = true; }
 void help(LineEditorScreen& s, int);
 
+// The gate of every row that changes a table: a read-only copy that cannot take the lock now
+// refuses the key and says why.
+bool changeRefused(LineEditorScreen& s) {
+  return !REGAINLOCK(&s.refusal);
+}
+
 // The keys of the line editor, in the order of its help window.
 constexpr KEYENTRY<LineEditorScreen> LINEEDITORKEYS[] = {
     {{EXTKEY(k::UP), EXTKEY(k::DOWN), EXTKEY(k::LEFT), EXTKEY(k::RIGHT)}, "arrows",
      "move the active cursor", arrows},
     {{' '}, "Space", "player cursor or line cursor", switchCursor},
-    {{k::ENTER}, "Enter", "player cursor: scratch or unscratch the player", enter},
+    {{k::ENTER}, "Enter", "player cursor: scratch or unscratch the player", enter, nullptr, nullptr,
+     nullptr, ALWAYS<LineEditorScreen>},
     {{}, "", "line cursor: put the player on the position, or off"},
     {{'+', '-'}, "+, -", "next, previous team", team},
     {{'C', 'c'}, "C, c", "check this team's lines", check},
-    {{'z', 'Z'}, "z, Z", "undo, redo a change made here", undoRedo},
+    {{'z', 'Z'}, "z, Z", "undo, redo a change made here", undoRedo, nullptr, nullptr, nullptr,
+     ALWAYS<LineEditorScreen>},
     {{'X'}, "X", "save", save},
     {{k::ESC}, "Esc", "back to the list", leave},
     {{EXTKEY(k::F1), '?'}, "F1, ?", "this help", help},
@@ -353,11 +362,16 @@ void LINEEDITOR() {
   for (;;) {
     const int code = READKEYCODE();
     screen.note.clear();
+    screen.refusal.clear();
     const std::string change = changeName(code, screen.grid, screen.lineCursor);
-    DISPATCHKEY(LINEEDITORKEYS, screen, code);
+    DISPATCHKEY(LINEEDITORKEYS, screen, code, changeRefused);
     if (screen.leaving) return;
     HISTORYNOTE(change, HISTORYLINES);
     LINETEAMS(screen.lineCursor);
+    if (!screen.refusal.empty()) {
+      SETPOSITION(1, 1);
+      CENTER(screen.refusal.c_str());
+    }
     if (!screen.note.empty()) {
       SETPOSITION(1, 2);
       CENTER(screen.note.c_str());

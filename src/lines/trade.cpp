@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "db/bytes.h"
 #include "db/consistency.h"
 #include "db/names.h"
+#include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
 
@@ -19,12 +21,16 @@ void putRosterWord(uint8_t* team, int j, uint16_t player) {
   team[ROSTERSLOT(j) + 1] = static_cast<uint8_t>(player >> 8);
 }
 
+// "Bob Bear (BEA)": the team is the one the player stands for now.
+std::string withTeam(uint16_t player) {
+  return PLAYERNAME(player) + " (" + TEAMCODETEXT(KEYTABLE[player + PLAYERTEAM], TEAMCODECHARACTERS) + ")";
+}
+
 }  // namespace
 
-void TRADEPLAYER(uint16_t first, uint16_t second) {
-  snprintf(VARAUS, sizeof VARAUS, "Trade %s for %s ?", PLAYERNAME(first).c_str(),
-           PLAYERNAME(second).c_str());
-  if (ASK(VARAUS) != 1) return;
+bool TRADEPLAYER(uint16_t first, uint16_t second) {
+  snprintf(VARAUS, sizeof VARAUS, "Trade %s for %s ?", withTeam(first).c_str(), withTeam(second).c_str());
+  if (ASK(VARAUS) != 1) return false;
 
   for (int16_t t = 0; t < MAXTEAMS; ++t) {
     uint8_t* team = TEAMRECORD(TEAMTABLE, t);
@@ -40,4 +46,5 @@ void TRADEPLAYER(uint16_t first, uint16_t second) {
     }
   }
   FIXI();
+  return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
 
-// Exchanges two players (key.db offsets) wherever they stand in the rosters, after asking.
-void TRADEPLAYER(uint16_t first, uint16_t second);
+// Exchanges two players (key.db offsets) wherever they stand in the rosters, after asking;
+// false when the answer was no.
+bool TRADEPLAYER(uint16_t first, uint16_t second);

@@ -115,6 +115,15 @@ int16_t entryKey(const LISTENTRY& e, const SORTCOLUMN& d) {
   if (isComputed(d))
     return COMPUTEDVALUE(d.OFFSET, computedBlock(r.current),
                          d.DIFFERENCED == 1 ? computedBlock(r.old) : nullptr);
+  // The skaters' points column shows goals + assists (the row adds them; the stored word of
+  // a snapshot may disagree), so it sorts by that sum too.
+  if (SORTCNT == KINDPLAYERS && d.SOURCE == SOURCESEASON &&
+      (d.OFFSET == POINTS || d.OFFSET == POINTS + SKATERPLAYOFFS)) {
+    const int16_t block = static_cast<int16_t>(d.OFFSET - POINTS);
+    const uint8_t* old = d.DIFFERENCED == 1 ? r.old : nullptr;
+    return SKATERPOINTS(WORDI(r.current, old, static_cast<int16_t>(GOALS + block)),
+                        WORDI(r.current, old, static_cast<int16_t>(ASSISTS + block)));
+  }
   int16_t key = storedKey(r.current, d);
   if (d.DIFFERENCED == 1 && CHANGESON(r.old))
     key = static_cast<int16_t>(key - storedKey(r.old, d));

@@ -11,10 +11,9 @@ int16_t WORDI(const uint8_t* record, const uint8_t* old, int16_t offset) {
   return static_cast<int16_t>(v);
 }
 
-uint8_t BYTEI(const uint8_t* record, const uint8_t* old, int16_t offset) {
-  uint8_t b = record[offset];
-  if (CHANGESON(old)) b = static_cast<uint8_t>(b - old[offset]);
-  return b;
+int16_t BYTEI(const uint8_t* record, const uint8_t* old, int16_t offset) {
+  const int16_t b = record[offset];
+  return CHANGESON(old) ? static_cast<int16_t>(b - old[offset]) : b;
 }
 
 int16_t RATING(int16_t offset) {

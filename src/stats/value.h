@@ -12,7 +12,8 @@ bool CHANGESON(const uint8_t* old);
 
 // The signed word at offset, minus the old record's word in Changes mode (old not null).
 int16_t WORDI(const uint8_t* record, const uint8_t* old, int16_t offset);
-// The byte at offset, minus the old record's byte in Changes mode, modulo 256.
-uint8_t BYTEI(const uint8_t* record, const uint8_t* old, int16_t offset);
+// The byte at offset (0..255); in Changes mode minus the old record's byte, a signed change
+// (-255..255): a fall of 2 is -2.
+int16_t BYTEI(const uint8_t* record, const uint8_t* old, int16_t offset);
 // 5 x ATTTABLE[offset] + 25.
 int16_t RATING(int16_t offset);

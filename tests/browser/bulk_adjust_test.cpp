@@ -140,23 +140,40 @@ TEST(BulkAdjust, NothingOnStatisticsPagesOrTheTeamList) {
   }
 }
 
-// One step, then held within the byte limits of the range, in whole numbers.
-TEST(BulkAdjust, StepsAreHeldWithinTheRange) {
+// A step never goes against its name: below, inside and above the range, each way. Inside,
+// one step and never past the bound it heads for; a byte at or beyond that bound stays; one
+// under the range stepped up comes into it, one over it stepped down comes down to hi.
+TEST(BulkAdjust, StepsNeverGoAgainstTheirDirection) {
   const struct {
     uint8_t before;
-    int16_t operation, minimum, maximum;
+    int16_t operation, minimum, maximum;  // 5 up, 4 down (the column under the cursor)
     uint8_t after;
   } cases[] = {
-      {15, 5, 25, 100, 15},    // a rating of 100 stays 100
-      {0, 4, 25, 100, 0},      // 25 stays 25: a byte stepped down from 0 stays lo
-      {35, 4, 25, 100, 15},    // 200 pressed down becomes the upper limit 100
-      {150, 5, 25, 100, 15},   // stepped up from 150: hi, not lo
-      {255, 5, 25, 100, 15},
-      {14, 5, 27, 99, 14},     // 27..99 gives the byte limits 0 and 14
+      // the range 50..100: bytes 5..15
+      {0, 5, 50, 100, 5},     // 25 up: into the range at 50
+      {4, 5, 50, 100, 5},     // 45 up: 50
+      {5, 5, 50, 100, 6},     // 50 up: 55
+      {10, 5, 50, 100, 11},
+      {14, 5, 50, 100, 15},   // 95 up: 100
+      {15, 5, 50, 100, 15},   // 100 up: stays, at the bound
+      {17, 5, 50, 100, 17},   // 110 up: stays, never lowered to 100
+      {32, 5, 50, 100, 32},   // 185 up: stays
+      {255, 5, 50, 100, 255},
+      {0, 4, 50, 100, 0},     // 25 down: stays, never raised to 50
+      {4, 4, 50, 100, 4},     // 45 down: stays
+      {5, 4, 50, 100, 5},     // 50 down: stays, at the bound
+      {6, 4, 50, 100, 5},
+      {10, 4, 50, 100, 9},
+      {15, 4, 50, 100, 14},   // 100 down: 95
+      {17, 4, 50, 100, 15},   // 110 down: 100
+      {255, 4, 50, 100, 15},
+      // the default range 25..100: bytes 0..15
+      {0, 4, 25, 100, 0},     // no wrap below byte 0
+      {15, 5, 25, 100, 15},
+      {14, 5, 27, 99, 14},    // 27..99 gives the byte limits 0 and 14
       {20, 4, 27, 99, 14},
-      {0, 5, 50, 100, 5},      // below the range: the lower limit
-      {5, 4, 50, 100, 5},
-      {10, 4, 0, 100, 9},      // a minimum below 25 gives lo 0
+      {10, 4, 0, 100, 9},     // a minimum below 25 gives lo 0
+      {254, 5, 25, 32767, 255},
       {255, 5, 25, 32767, 255},  // no wrap past the largest byte
   };
   for (const auto& c : cases) {
@@ -183,11 +200,13 @@ TEST(BulkAdjust, RangeFromTheLimitPrompts) {
     std::string shown;  // row 2 at the end
   } cases[] = {
       {"Enter twice keeps both", 25, 100, "\r\r", 25, 100, "(Min 25 Max 500) New maximum: 100"},
-      {"Esc at the maximum raises it to the new minimum", 25, 100, "\b\b200\r\x1b", 200, 200,
+      {"Esc at the maximum keeps both", 25, 100, "\b\b200\r\x1b", 25, 100,
        "(Min 200 Max 500) New maximum:"},
       {"2505 is held at 500", 25, 100, "05\r\r", 500, 500, "(Min 500 Max 500) New maximum: 500"},
-      {"Esc at the minimum, new maximum", 40, 300, "\x1b\b\b\b250\r", 40, 250,
-       "(Min 40 Max 500) New maximum: 250"},
+      {"Esc at the minimum asks nothing more", 40, 300, "\x1b", 40, 300,
+       "(Min 25 Max 500) New minimum:"},
+      {"a new range", 40, 300, "\b\b\b\b60\r\b\b\b90\r", 60, 90,
+       "(Min 60 Max 500) New maximum: 90"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

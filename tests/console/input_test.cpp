@@ -97,7 +97,7 @@ TEST_F(FieldInput, GetstringDrawsThePromptRowAndBlanksRowsOneAndThree) {
   ASSERT_EQ(script.seen.size(), 4u);
   const std::string blanks(77, ' ');
   EXPECT_EQ(script.seen[0].rows[1], blanks + "xxx");
-  EXPECT_EQ(script.seen[0].rows[3], blanks + "xxx");
+  EXPECT_EQ(script.seen[0].rows[3], std::string(80, ' '));  // whole: no status text remains
   EXPECT_EQ(script.seen[0].rows[2], "Last name: abc" + std::string(63, ' ') + "xxx");
   EXPECT_EQ(script.seen[1].rows[2].substr(0, 16), "Last name: abcd ");
   // after two Backspaces the removed letters are wiped
@@ -197,7 +197,7 @@ TEST_F(FieldInput, GetlongPromptLineAndCursor) {
   ASSERT_EQ(line.size(), 29u);
   EXPECT_EQ(script.seen[0].rows[2], line + " 25" + std::string(45, ' ') + "xxx");
   EXPECT_EQ(script.seen[0].rows[1], std::string(77, ' ') + "xxx");
-  EXPECT_EQ(script.seen[0].rows[3], std::string(77, ' ') + "xxx");
+  EXPECT_EQ(script.seen[0].rows[3], std::string(80, ' '));
   // The number starts in column 31: the cursor follows its last digit, or sits on the 0.
   const char* shown[] = {"25", "2", "0", "9", "0", "0"};
   const int cursor[] = {33, 32, 31, 32, 31, 31};

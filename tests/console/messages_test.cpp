@@ -154,13 +154,16 @@ TEST_F(Console, AnswersOfQuestionsAndWaits) {
   }
 }
 
+// Row 3 (the list's status line, to column 80) is blanked whole while the question asks.
 TEST_F(Console, AskShowsTheQuestionAlone) {
+  fillRow(3);
   consoletest::RecordingBackend script;
   script.key('n');
   ASK("Do you want to save changes?");
   ASSERT_EQ(script.seen.size(), 1u);
   EXPECT_NE(script.seen[0].rows[1].find("Do you want to save changes?"), std::string::npos);
   EXPECT_EQ(script.seen[0].rows[2], std::string(80, ' '));
+  EXPECT_EQ(script.seen[0].rows[3], std::string(80, ' '));
 }
 
 TEST_F(Console, PprintToAStreamWritesTheTextAndOneLineFeed) {

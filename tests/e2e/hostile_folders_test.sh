@@ -151,7 +151,7 @@ run_lock_removed() {
   ( SESSION=a start_session "$dir"
     rm "$dir/.rinktool-lock"
     ( SESSION=b start_session "$dir"
-      [ "$(message_row)" = "Read-only: another copy of the editor has this league open" ] || fail "second copy: $(message_row)"
+      [ "$(message_row)" = "Read-only: another copy of the program has this league open" ] || fail "second copy: $(message_row)"
       e2e_keys Escape; [ "$(e2e_wait_exit)" = 0 ] ) || fail "the second copy"
     # The first copy still saves (its lock is taken again on a new file).
     edit_everything
@@ -183,7 +183,7 @@ run_unlistable() {
   ( start_session "$dir" "${NOBODY[@]}"
     message_row | grep -qE "Read-only|Couldn't lock" && fail "row 1 at start: $(message_row)"
     ( SESSION=2 start_session "$dir" "${NOBODY[@]}"
-      [ "$(message_row)" = "Read-only: another copy of the editor has this league open" ] || fail "second copy: $(message_row)"
+      [ "$(message_row)" = "Read-only: another copy of the program has this league open" ] || fail "second copy: $(message_row)"
       e2e_keys Escape; [ "$(e2e_wait_exit)" = 0 ] ) || fail "the second copy"
     e2e_keys Escape; [ "$(e2e_wait_exit)" = 0 ] ) || fail "the first copy"
 }
@@ -195,12 +195,12 @@ run_readonly_after_quit() {
   ( SESSION=a start_session "$dir"
     first_socket=$E2E_SOCKET first_tmp=$E2E_TMP
     ( SESSION=b start_session "$dir"
-      [ "$(message_row)" = "Read-only: another copy of the editor has this league open" ] || fail "row 1: $(message_row)"
+      [ "$(message_row)" = "Read-only: another copy of the program has this league open" ] || fail "row 1: $(message_row)"
       e2e_keys z
-      edit_everything
-      # The first copy quits without a change.
+      # The first copy quits without a change; the first edit takes the lock.
       E2E_SOCKET=$first_socket E2E_TMP=$first_tmp e2e_keys Escape
       E2E_SOCKET=$first_socket E2E_TMP=$first_tmp e2e_wait_exit >/dev/null
+      edit_everything
       m=$(save); [ "$m" = "Save completed" ] || fail "the read-only copy's save: $m"
       e2e_keys z; quit_session no ) || fail "copy b"
 ) || fail "copy a"

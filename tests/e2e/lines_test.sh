@@ -77,11 +77,14 @@ team_b=$(row_team $other)
 name_b=$(row_name $other)
 for _ in $(seq 6 $other); do e2e_keys Down; done
 e2e_settle
+e2e_row 3 | grep -qF "Trade: $name_a" || fail "row 3 before the trade: $(e2e_row 3)"
 e2e_keys T
-e2e_wait_for "Trade $name_a for $name_b ?"
+e2e_wait_for "Trade $name_a ($team_a) for $name_b ($team_b) ?"
+[ -z "$(e2e_row 3 | tr -d ' ')" ] || fail "row 3 while the trade question asks: '$(e2e_row 3)'"
 e2e_keys y
 e2e_wait_for "players Statistics All"
 e2e_settle
+e2e_row 3 | grep -qF "Trade:" && fail "the trade mark stayed after the trade: $(e2e_row 3)"
 [ "$(row_name 5)" = "$name_a" ] && [ "$(row_name $other)" = "$name_b" ] || fail "rows moved"
 [ "$(row_team 5)" = "$team_b" ] || fail "$name_a still shows $(row_team 5), not $team_b"
 [ "$(row_team $other)" = "$team_a" ] || fail "$name_b still shows $(row_team $other), not $team_a"

@@ -21,7 +21,7 @@ all_files() {
   done
 }
 
-READONLY_TEXT="Read-only: another copy of the editor has this league open"
+READONLY_TEXT="Read-only: another copy of the program has this league open"
 
 run_two_copies() {
   local dir
@@ -32,23 +32,18 @@ run_two_copies() {
   local s2=$E2E_SOCKET t2=$E2E_TMP
   on() { E2E_SOCKET=$1; E2E_TMP=$2; }
 
-  # The second copy says so at the start, at X and at the quit question; it writes nothing.
+  # The second copy says so at the start and at X; it takes no edit, so it quits unasked
+  # and writes nothing.
   on "$s2" "$t2"
   [ "$(message_row)" = "$READONLY_TEXT" ] || fail "the second copy's row 1: $(message_row)"
   edit_everything
+  e2e_row 3 | grep -qF "Unsaved changes" && fail "the second copy took an edit: $(e2e_row 3)"
   e2e_keys X
   e2e_wait_for "Press any key to continue"
   [ "$(message_row)" = "$READONLY_TEXT" ] || fail "X in the second copy: $(message_row)"
   e2e_keys z
   e2e_settle
   e2e_keys q
-  e2e_wait_for "Read-only: changes can't be saved. Quit anyway?"
-  e2e_keys n  # stays
-  e2e_settle
-  e2e_screen | grep -qF "Sorted by" || fail "n at the read-only question did not return to the list"
-  e2e_keys q
-  e2e_wait_for "Quit anyway?"
-  e2e_keys y
   [ "$(e2e_wait_exit)" = 0 ] || fail "the second copy's exit status"
   all_files "$dir" old
   [ ! -e "$dir/.rinktool-backup" ] || fail "the read-only copy made a backup"

@@ -67,7 +67,7 @@ class Trade : public testing::Test {
 TEST_F(Trade, FirstSlotOfOneTeamForLastSlotOfAnother) {
   const std::vector<uint8_t> before = teamsImage();
   trade(rita, ben);
-  EXPECT_EQ(question, "Trade Rita Reds for Ben Bay ?");
+  EXPECT_EQ(question, "Trade Rita Reds (RED) for Ben Bay (BLU) ?");
   EXPECT_EQ(rosterWord(RED, 0), ben);
   EXPECT_EQ(rosterWord(BLUE, 27), rita);
   EXPECT_EQ(teamOf(rita), BLUE);
@@ -130,7 +130,7 @@ TEST_F(TradeTwoRosters, ExchangedInEveryListedRoster) {
 TEST_F(Trade, WithHimselfWritesTheSameWordAndCountsAsAChange) {
   const std::vector<uint8_t> before = teamsImage();
   trade(rita, rita);
-  EXPECT_EQ(question, "Trade Rita Reds for Rita Reds ?");
+  EXPECT_EQ(question, "Trade Rita Reds (RED) for Rita Reds (RED) ?");
   EXPECT_EQ(teamsImage(), before);
   EXPECT_EQ(MODIFIED, 1);
 }

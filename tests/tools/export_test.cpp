@@ -259,51 +259,135 @@ std::string scaled(const std::string& decimal) {
   return std::to_string(std::stol(s));
 }
 
+// Runs the text and the CSV output of page p with args and expects the numbers of every text
+// row to be the CSV values of the page's columns; the CSV records.
+std::vector<std::string> expectRowsShowCsvValues(const fs::path& dir, const PageLayout& p,
+                                                 std::vector<std::string> args,
+                                                 const std::string& what) {
+  const auto given = [&](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+  const bool playoffs = given("--playoffs"), changes = given("--changes");
+  ToolRun text = runTool(args, dir);
+  args.insert(args.end(), {"--format", "csv"});
+  ToolRun csv = runTool(args, dir);
+  EXPECT_EQ(text.status, 0) << what << text.err;
+  EXPECT_EQ(csv.status, 0) << what << csv.err;
+  const auto rows = split(text.out, "\n");
+  const auto records = split(csv.out, "\r\n");
+  EXPECT_EQ(rows.size(), records.size()) << what;  // header line and header row too
+  EXPECT_GT(rows.size(), 1u) << what;
+  if (rows.size() != records.size()) return {};
+  std::vector<int16_t> columns;
+  for (int16_t c = p.firstValue; c < COLUMNROWS(p.kind); ++c)
+    if (SORTTABLE[p.kind].REGULARCOLUMNS[c].PAGE == p.page) columns.push_back(c);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    std::istringstream values(rows[i].substr(p.prefix));
+    const auto fields = csvFields(records[i]);
+    // and the key, the added columns and what the file holds
+    const size_t width = static_cast<size_t>(COLUMNROWS(p.kind)) + (p.kind == KINDTEAMS ? 3 : 4);
+    EXPECT_EQ(fields.size(), width) << what;
+    if (fields.size() != width) return {};
+    EXPECT_EQ(fields.back(), std::string(playoffs ? "playoffs" : "season") + (changes ? " changes" : "")) << what;
+    for (int16_t c : columns) {
+      std::string shown;
+      values >> shown;
+      const std::string& cell = fields[static_cast<size_t>(c)];
+      const bool numeric = !cell.empty() && (std::isdigit(static_cast<unsigned char>(cell[0])) || cell[0] == '-');
+      EXPECT_EQ(numeric ? scaled(cell) : cell, shown)
+          << what << ", row " << i << ", column " << SORTTABLE[p.kind].TEXTS[c] << ": "
+          << rows[i];
+    }
+    std::string rest;
+    EXPECT_FALSE(values >> rest) << what << ": more numbers than columns in " << rows[i];
+  }
+  return records;
+}
+
+const char* const KINDNAMES[] = {"players", "goalies", "teams"};
+const PageLayout LAYOUTS[] = {{0, 0, 35, 4}, {0, 1, 16, 4}, {1, 0, 28, 4}, {1, 1, 32, 4},
+                              {2, 0, 36, 1}, {2, 1, 36, 1}, {2, 2, 31, 1}};
+
 TEST(ExportCsv, ValuesAreTheNumbersTheRowsShow) {
   fixture::TempDir dir;
   league().writeTo(dir.path());
-  const PageLayout layouts[] = {{0, 0, 35, 4}, {0, 1, 16, 4}, {1, 0, 28, 4}, {1, 1, 32, 4},
-                                {2, 0, 36, 1}, {2, 1, 36, 1}, {2, 2, 31, 1}};
-  const char* kinds[] = {"players", "goalies", "teams"};
-  for (const PageLayout& p : layouts) {
+  for (const PageLayout& p : LAYOUTS) {
     for (int mode = 0; mode < 4; ++mode) {
       const bool playoffs = mode & 1, changes = mode & 2;
       if (changes && !SORTTABLE[p.kind].CHANGESALLOWED[p.page]) continue;
-      std::vector<std::string> args = {"--dir", dir.path().string(), "--list", kinds[p.kind],
+      std::vector<std::string> args = {"--dir", dir.path().string(), "--list", KINDNAMES[p.kind],
                                        "--page", std::to_string(p.page + 1), "--all"};
       if (playoffs) args.push_back("--playoffs");
       if (changes) args.push_back("--changes");
-      const std::string what = std::string(kinds[p.kind]) + " page " +
+      const std::string what = std::string(KINDNAMES[p.kind]) + " page " +
                                std::to_string(p.page + 1) + " mode " + std::to_string(mode);
-      ToolRun text = runTool(args, dir.path());
-      args.insert(args.end(), {"--format", "csv"});
-      ToolRun csv = runTool(args, dir.path());
-      ASSERT_EQ(text.status, 0) << what << text.err;
-      ASSERT_EQ(csv.status, 0) << what << csv.err;
-      const auto rows = split(text.out, "\n");
-      const auto records = split(csv.out, "\r\n");
-      ASSERT_EQ(rows.size(), records.size()) << what;  // header line and header row too
-      ASSERT_GT(rows.size(), 1u) << what;
-      std::vector<int16_t> columns;
-      for (int16_t c = p.firstValue; c < COLUMNROWS(p.kind); ++c)
-        if (SORTTABLE[p.kind].REGULARCOLUMNS[c].PAGE == p.page) columns.push_back(c);
-      for (size_t i = 1; i < rows.size(); ++i) {
-        std::istringstream values(rows[i].substr(p.prefix));
-        const auto fields = csvFields(records[i]);
-        // and the key, the added columns and what the file holds
-        ASSERT_EQ(fields.size(), static_cast<size_t>(COLUMNROWS(p.kind)) + (p.kind == KINDTEAMS ? 3 : 4)) << what;
-        EXPECT_EQ(fields.back(), std::string(playoffs ? "playoffs" : "season") + (changes ? " changes" : "")) << what;
-        for (int16_t c : columns) {
-          std::string shown;
-          values >> shown;
-          const std::string& cell = fields[static_cast<size_t>(c)];
-          const bool numeric = !cell.empty() && (std::isdigit(static_cast<unsigned char>(cell[0])) || cell[0] == '-');
-          EXPECT_EQ(numeric ? scaled(cell) : cell, shown)
-              << what << ", row " << i << ", column " << SORTTABLE[p.kind].TEXTS[c] << ": "
-              << rows[i];
+      expectRowsShowCsvValues(dir.path(), p, args, what);
+    }
+  }
+}
+
+// Changes mode with values that rise and fall in every byte column of the teams (games, wins,
+// losses, ties) and so in their points, in both blocks: sorted by any numeric column of any
+// list, the rows, the export and the order agree, and a fall is a negative number.
+TEST(ExportCsv, ChangesRiseAndFallAlikeInRowsExportAndSort) {
+  fixture::League l = league();
+  // Now (regular; play-offs): Aces GP 10 W 6 L 3 T 1 (5 3 1 1), Bears 11 5 4 2 (5 2 2 2),
+  // Cats 12 4 5 3 (6 2 2 3).
+  const struct {
+    int team, block, gp, w, lo, t;
+  } old[] = {{0, 0, 12, 8, 1, 0},  {1, 0, 5, 2, 6, 4},  {2, 0, 12, 5, 5, 1},
+             {0, TEAMPLAYOFFS, 7, 4, 0, 3}, {1, TEAMPLAYOFFS, 2, 0, 5, 0}, {2, TEAMPLAYOFFS, 6, 2, 2, 3}};
+  for (const auto& o : old) {
+    l.oldTeamByte(o.team, o.block + TEAMGAMESPLAYED, static_cast<uint8_t>(o.gp));
+    l.oldTeamByte(o.team, o.block + TEAMWINS, static_cast<uint8_t>(o.w));
+    l.oldTeamByte(o.team, o.block + TEAMLOSSES, static_cast<uint8_t>(o.lo));
+    l.oldTeamByte(o.team, o.block + TEAMTIES, static_cast<uint8_t>(o.t));
+  }
+  fixture::TempDir dir;
+  l.writeTo(dir.path());
+
+  // The teams' first page, by name: Aces, Bears, Cats, then the teams without statistics.
+  const struct {
+    bool playoffs;
+    std::vector<std::string> aces, bears;  // GP PT W L T
+  } signedRows[] = {{false, {"-2", "-3", "-2", "2", "1"}, {"6", "4", "3", "-2", "-2"}},
+                    {true, {"-2", "-4", "-1", "1", "-2"}, {"3", "6", "2", "-3", "2"}}};
+  for (const auto& r : signedRows) {
+    std::vector<std::string> args = {"--list", "teams", "--format", "csv", "--changes", "--all"};
+    if (r.playoffs) args.push_back("--playoffs");
+    const ToolRun run = runTool(args, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = split(run.out, "\r\n");
+    ASSERT_GT(records.size(), 3u);
+    for (int row = 1; row <= 2; ++row) {
+      const auto fields = csvFields(records[static_cast<size_t>(row)]);
+      const std::vector<std::string>& want = row == 1 ? r.aces : r.bears;
+      for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(fields[i + 1], want[i]) << (r.playoffs ? "play-offs, " : "") << records[static_cast<size_t>(row)]
+                                          << ", column " << SORTTABLE[KINDTEAMS].TEXTS[i + 1];
+    }
+  }
+
+  for (const PageLayout& p : LAYOUTS) {
+    if (!SORTTABLE[p.kind].CHANGESALLOWED[p.page]) continue;
+    for (int16_t c = p.firstValue; c < COLUMNROWS(p.kind); ++c) {
+      if (SORTTABLE[p.kind].REGULARCOLUMNS[c].PAGE != p.page) continue;
+      for (int playoffs = 0; playoffs < 2; ++playoffs) {
+        const std::string text = SORTTABLE[p.kind].TEXTS[c];
+        const std::string what = std::string(KINDNAMES[p.kind]) + " by " + text +
+                                 (playoffs ? ", play-offs" : "");
+        std::vector<std::string> args = {"--list", KINDNAMES[p.kind], "--page", std::to_string(p.page + 1),
+                                         "--all", "--changes", "--sort", text, "--desc"};
+        if (playoffs) args.push_back("--playoffs");
+        const auto records = expectRowsShowCsvValues(dir.path(), p, args, what);
+        if (records.size() < 2) continue;
+        const size_t at = static_cast<size_t>(c);
+        if (csvFields(records[1])[at].empty() || !(std::isdigit(static_cast<unsigned char>(csvFields(records[1])[at][0])) || csvFields(records[1])[at][0] == '-'))
+          continue;  // a text column
+        long previous = std::stol(scaled(csvFields(records[1])[at]));
+        for (size_t i = 2; i < records.size(); ++i) {
+          const long value = std::stol(scaled(csvFields(records[i])[at]));
+          EXPECT_LE(value, previous) << what << ", row " << i << ": " << records[i];
+          previous = value;
         }
-        std::string rest;
-        EXPECT_FALSE(values >> rest) << what << ": more numbers than columns in " << rows[i];
       }
     }
   }

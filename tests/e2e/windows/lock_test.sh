@@ -10,14 +10,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_lib.sh"
 
 linux_cmd="TERM=xterm-256color ASAN_OPTIONS=detect_leaks=0 '$RINKTOOL'"
 windows_cmd="TERM=xterm-256color '$WINE_RUN' '$RINKTOOL_EXE'"
-notice="Read-only: another copy of the editor has this league open"
+notice="Read-only: another copy of the program has this league open"
 edit=(Down Down Right Right Right Right Enter BSpace BSpace BSpace 5 0 Enter)
 
 # same_bytes A B: every entry of the two folders, names, kinds and bytes, is the same.
 same_bytes() { diff -r --no-dereference "$1" "$2" >&2; }
 
 # holder_then_second NAME FIRST_CMD SECOND_CMD: FIRST holds the league, SECOND finds it
-# locked, shows the notice on row 1, edits, and its save (X, y) and its quit write nothing.
+# locked, shows the notice on row 1, refuses an edit, and its save (X, y) and its quit write
+# nothing.
 holder_then_second() {
   local name=$1 first=$2 second=$3 league="$E2E_TMP/$1" before="$E2E_TMP/$1.before"
   e2e_league "$league"
@@ -33,18 +34,18 @@ holder_then_second() {
   screen_of "$name-1" | grep -qF "Read-only" && fail "$name: the first copy says it is read-only"
   for k in "${edit[@]}"; do keys_to "$name-2" "$k"; done
   settle "$name-2"
+  screen_of "$name-2" | grep -qF "Unsaved changes" && fail "$name: the read-only copy took an edit"
+  [ "$(screen_of "$name-2" | sed -n 1p | grep -cF "$notice")" = 1 ] ||
+    { screen_of "$name-2" >&2; fail "$name: the refused edit did not say why"; }
   keys_to "$name-2" X
   settle "$name-2"
-  screen_of "$name-2" | grep -qF "Unsaved changes" || fail "$name: the read-only copy took no edit"
   [ "$(screen_of "$name-2" | sed -n 1p | grep -cF "$notice")" = 1 ] &&
     screen_of "$name-2" | sed -n 2p | grep -qF "Press any key to continue" ||
     { screen_of "$name-2" >&2; fail "$name: the read-only copy's save did not say why it can't save"; }
   keys_to "$name-2" y
   settle "$name-2"
   same_bytes "$league" "$before" || fail "$name: the read-only copy's save wrote to the league"
-  keys_to "$name-2" Escape
-  wait_for "$name-2" "Quit anyway?"
-  keys_to "$name-2" y
+  keys_to "$name-2" Escape  # nothing unsaved: no question
   [ "$(wait_exit "$name-2")" = 0 ] || fail "$name: exit status of the read-only copy"
   same_bytes "$league" "$before" || fail "$name: the read-only copy's quit wrote to the league"
   keys_to "$name-1" Escape

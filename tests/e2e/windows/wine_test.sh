@@ -102,7 +102,7 @@ pass "an edit saved with X changes the same bytes ($changed files)"
 # A second Windows copy on the league the first still holds (also after its save) opens it
 # read-only, as on Linux.
 start win2 "$windows" "TERM=xterm-256color '$WINE_RUN' '$RINKTOOL_EXE'"
-wait_for win2 "Read-only: another copy of the editor has this league open"
+wait_for win2 "Read-only: another copy of the program has this league open"
 keys_to win2 Escape
 [ "$(wait_exit win2)" = 0 ] || fail "exit status of the read-only copy"
 pass "a second copy under Wine finds the league locked and opens it read-only"
