@@ -5,6 +5,7 @@
 #include "browser/command_line.h"
 #include "browser/event.h"
 #include "console/terminal/terminal.h"
+#include "console/visible_text.h"
 #include "db/game_folder.h"
 #include "db/league_lock.h"
 #include "db/standard_streams.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   NOLOCK = line.NOLOCK ? 1 : 0;
   std::string error;
   if (!line.FOLDER.empty() && !ENTERGAMEFOLDER(line.FOLDER, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", console::visibleText(error).c_str());
     return 1;
   }
   console::TerminalSession terminal;  // restores the terminal on every way out

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/formatted.h"
+#include "console/visible_text.h"
 #include "db/backups.h"
 #include "db/consistency.h"
 #include "db/files.h"
@@ -119,7 +120,7 @@ int MAIN(void (*prepareLists)(), void (*eventLoop)()) {
   if (status == 0) status = STARTUP(&error);
   if (status != 0) {
     ENDSCREEN();
-    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!error.empty()) std::fprintf(stderr, "%s\n", console::visibleText(error).c_str());
     return status;
   }
   CURSOROFF();

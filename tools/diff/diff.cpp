@@ -8,8 +8,10 @@
 #include <unordered_set>
 
 #include "console/console.h"
+#include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
+#include "db/save_commit.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "diff/league_values.h"
@@ -33,7 +35,9 @@ const char HELPTEXT[] =
     "percentages, averages) follow from those listed and are not listed themselves.\n"
     "The game files are only read.\n"
     "\n"
-    "  --format FORMAT    text (default), csv (record,field,old,new) or json\n"
+    "  --format FORMAT    text (default), csv (kind,key,name,field,old,new: the record\n"
+    "                     as player or team, its key.db offset or team index, its name)\n"
+    "                     or json\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -42,7 +46,7 @@ const char HELPTEXT[] =
 enum class Format { Text, Csv, Json };
 
 int failWith(const std::string& message, bool usage = false) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(), usage ? " (see rinktool-diff --help)" : "");
+  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, console::visibleText(message).c_str(), usage ? " (see rinktool-diff --help)" : "");
   return EXITERRORS;
 }
 
@@ -59,7 +63,10 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
   if (!ok) *error = dir + ": " + STARTUPFAILURE(*error);
   if (ok && JOURNALWAITING())
     std::fprintf(stderr, "%s: note: '%s' has unsaved edits of the editor in a journal ('%s'); these are the files "
-                 "as last saved\n", PROGRAM, dir.c_str(), JOURNALNAME);
+                 "as last saved\n", PROGRAM, console::visibleText(dir).c_str(), JOURNALNAME);
+  if (const std::string waiting = ok ? PENDINGSAVENOTICE() : std::string(); !waiting.empty())
+    std::fprintf(stderr, "%s: note: %s: %s\n", PROGRAM, console::visibleText(dir).c_str(),
+                 console::visibleText(waiting).c_str());
   if (ok) {
     PREPARELISTS();
     *out = leagueValues();
@@ -71,7 +78,10 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
 }
 
 struct Difference {
-  std::string record, field, from, to;
+  const LeagueValue* value;  // the record and field, as the first league that has it names them
+  std::string from, to;
+  const std::string& record() const { return value->record; }
+  const std::string& field() const { return value->field; }
 };
 
 bool differs(const LeagueValue& a, const LeagueValue& b) {
@@ -84,7 +94,7 @@ std::vector<Difference> differences(const std::vector<LeagueValue>& a, const std
   // and match by key only from the first place where the two lists part.
   size_t common = 0;
   for (; common < a.size() && common < b.size() && a[common].key == b[common].key; ++common)
-    if (differs(a[common], b[common])) out.push_back({a[common].record, a[common].field, a[common].value, b[common].value});
+    if (differs(a[common], b[common])) out.push_back({&a[common], a[common].value, b[common].value});
   std::unordered_map<std::string, const LeagueValue*> inB;
   inB.reserve(b.size() - common);
   for (size_t i = common; i < b.size(); ++i) inB[b[i].key] = &b[i];
@@ -96,12 +106,12 @@ std::vector<Difference> differences(const std::vector<LeagueValue>& a, const std
     inA.insert(v.key);
     const auto found = inB.find(v.key);
     if (found == inB.end())
-      out.push_back({v.record, v.field, v.value, none});
+      out.push_back({&v, v.value, none});
     else if (differs(v, *found->second))
-      out.push_back({v.record, v.field, v.value, found->second->value});
+      out.push_back({&v, v.value, found->second->value});
   }
   for (size_t i = common; i < b.size(); ++i)
-    if (!inA.count(b[i].key)) out.push_back({b[i].record, b[i].field, none, b[i].value});
+    if (!inA.count(b[i].key)) out.push_back({&b[i], none, b[i].value});
   return out;
 }
 
@@ -143,18 +153,21 @@ int runDiff(const std::vector<std::string>& args) {
   using rinkexport::jsonString;
   switch (format) {
     case Format::Text:
-      for (const Difference& d : diffs) out += d.record + ": " + d.field + ": " + d.from + " \u2192 " + d.to + "\n";
+      for (const Difference& d : diffs)
+        out += console::visibleText(d.record() + ": " + d.field() + ": " + d.from + " \u2192 " + d.to) + "\n";
       break;
     case Format::Csv:
-      out = "record,field,old,new\r\n";
+      // The record in parts, so that a spreadsheet sorts and joins by the key or the name.
+      out = "kind,key,name,field,old,new\r\n";
       for (const Difference& d : diffs)
-        out += csvField(d.record) + "," + csvField(d.field) + "," + csvField(d.from) + "," + csvField(d.to) + "\r\n";
+        out += d.value->kind + "," + d.value->number + "," + csvField(d.value->name) + "," + csvField(d.field()) + "," +
+               csvField(d.from) + "," + csvField(d.to) + "\r\n";
       break;
     case Format::Json:
       out = diffs.empty() ? "[]\n" : "[\n";
       for (size_t i = 0; i < diffs.size(); ++i) {
         const Difference& d = diffs[i];
-        out += "  {\"record\": " + jsonString(d.record) + ", \"field\": " + jsonString(d.field) +
+        out += "  {\"record\": " + jsonString(d.record()) + ", \"field\": " + jsonString(d.field()) +
                ", \"old\": " + jsonString(d.from) + ", \"new\": " + jsonString(d.to) + "}" +
                (i + 1 < diffs.size() ? ",\n" : "\n]\n");
       }

@@ -32,7 +32,12 @@ const char HELPTEXT[] =
     "                     default: name (players and goalies by last, then first name)\n"
     "  --desc             descending order (default: ascending); ties stay in name order\n"
     "  --format FORMAT    text (the editor's list output, byte for byte), csv or json\n"
-    "  --output FILE      write to FILE instead of standard output\n"
+    "  --output FILE      write to FILE instead of standard output (a regular file or a\n"
+    "                     device; a named pipe is refused)\n"
+    "  --delimiter D      CSV fields separated by D: ',' (default), ';' or tab\n"
+    "  --decimal-comma    CSV numbers with a decimal comma (16,7); the delimiter is then\n"
+    "                     ';' unless --delimiter tab is given\n"
+    "  --bom              CSV starts with a UTF-8 byte order mark (for Excel)\n"
     "  --columns          list the columns of the chosen list and exit\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
@@ -42,8 +47,11 @@ const char HELPTEXT[] =
     "hands as L or R, the team as its code, the name as \"First Last\"; percentages and\n"
     "averages as decimals (shooting and team percentages 33.4, save percentage 0.334,\n"
     "goals-against average 3.45, penalty minutes per game 8.4). Both add the player's\n"
-    "key.db offset (\"key\") or the team's record number (\"team_index\"), CSV as its\n"
-    "last column; rinktool-import matches records by it. Names are\n"
+    "key.db offset (\"key\") or the team's record number (\"team_index\"), CSV as the\n"
+    "first column after the list's; rinktool-import matches records by it. CSV and JSON\n"
+    "also give \"first_name\" and \"last_name\" (players, goalies) or \"team\", the team's\n"
+    "code (teams), and \"values\": season, playoffs, season changes or playoffs changes,\n"
+    "what the file holds (CSV a column, JSON a field beside \"rows\"). Names are\n"
     "converted from code page 437 to UTF-8; text output keeps the bytes as they are.\n"
     "\n"
     "Exit status: 0 done, 1 a game file or the output could not be read or written,\n"
@@ -56,6 +64,36 @@ const char* const KINDNAMES[3] = {"players", "goalies", "teams"};
 bool fail(std::string* error, const std::string& text) {
   *error = text;
   return false;
+}
+
+// The CSV layout options: true when name is one of them (*error set when its value is bad).
+bool csvOption(const std::string& name, const std::string& value, Options* o, bool* delimiterGiven,
+               std::string* error) {
+  if (name == "--delimiter") {
+    if (value == "," || value == ";") o->csv.delimiter = value[0];
+    else if (value == "tab" || value == "\t") o->csv.delimiter = '\t';
+    else *error = "unknown delimiter '" + value + "' (',', ';' or tab)";
+    *delimiterGiven = true;
+  } else if (name == "--decimal-comma") {
+    o->csv.decimalComma = true;
+  } else if (name == "--bom") {
+    o->csv.bom = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A decimal comma beside a comma delimiter would be read back as two fields by Excel and
+// taken for text by the import, so it needs ';' (its default) or tab.
+bool checkCsvStyle(Options* o, bool delimiterGiven, std::string* error) {
+  const bool styled = delimiterGiven || o->csv.decimalComma || o->csv.bom;
+  if (styled && o->format != Format::Csv && !o->help && !o->version && !o->columns)
+    return fail(error, "options '--delimiter', '--decimal-comma' and '--bom' need '--format csv'");
+  if (o->csv.decimalComma && !delimiterGiven) o->csv.delimiter = ';';
+  if (o->csv.decimalComma && o->csv.delimiter == ',')
+    return fail(error, "a decimal comma needs the delimiter ';' or tab, not ','");
+  return true;
 }
 
 }  // namespace
@@ -72,6 +110,8 @@ bool parseOptions(const std::vector<std::string>& args, Options* options, std::s
   Options o;
   std::string pageText;
   bool pageGiven = false;
+  bool delimiterGiven = false;
+  error->clear();
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::string value;
@@ -86,7 +126,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* options, std::s
     }
     const bool takesValue = name == "--dir" || name == "--list" || name == "--page" ||
                             name == "--team" || name == "--sort" || name == "--format" ||
-                            name == "--output";
+                            name == "--output" || name == "--delimiter";
     if (takesValue && !hasValue) {
       if (i + 1 >= args.size()) return fail(error, "option '" + name + "' needs a value");
       value = args[++i];
@@ -127,6 +167,8 @@ bool parseOptions(const std::vector<std::string>& args, Options* options, std::s
       o.descending = true;
     } else if (name == "--columns") {
       o.columns = true;
+    } else if (csvOption(name, value, &o, &delimiterGiven, error)) {
+      if (!error->empty()) return false;
     } else if (name == "--help" || name == "-h") {
       o.help = true;
     } else if (name == "--version") {
@@ -138,6 +180,7 @@ bool parseOptions(const std::vector<std::string>& args, Options* options, std::s
     }
   }
 
+  if (!checkCsvStyle(&o, delimiterGiven, error)) return false;
   if (o.all && !o.team.empty()) return fail(error, "options '--all' and '--team' exclude each other");
   if (pageGiven) {
     const int16_t pages = SORTTABLE[o.kind].PAGECOUNT;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "export/writers.h"
+
 namespace rinkexport {
 
 enum class Format { Text, Csv, Json };
@@ -23,6 +25,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool columns = false;        // list the columns of the kind instead of the list
+  CsvStyle csv;                // --delimiter, --decimal-comma, --bom (CSV only)
 };
 
 // Exit statuses.
