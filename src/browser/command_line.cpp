@@ -11,7 +11,7 @@ const char HELPTEXT[] =
     "Usage: rinktool [--no-lock] [DIR]\n"
     "Views and edits the league in DIR (default: the current folder): the game's key.db,\n"
     "att.db, season.db, schedule.db, teams.db and carteams.db, and season.old and teams.old\n"
-    "when present. Nothing is written until you save (X).\n"
+    "when present. Nothing is written until you save (X) or take a snapshot (N).\n"
     "\n"
     "  --no-lock   open a folder that cannot be locked (no permission to make its\n"
     "              .rinktool-lock, a file system without locks) for writing, not read-only;\n"
@@ -26,6 +26,7 @@ const char HELPTEXT[] =
     "  F  find a name    F3  find again    z  undo    Z  redo    1-7  bulk rating steps\n"
     "  t  mark for a trade    T  trade    L  lines    C  check lines    S  schedule\n"
     "  M  25 rows or taller   W  write the list to a file   X  save   Q, Esc  quit\n"
+    "  N  take a snapshot for I (season.old, teams.old)\n"
     "\n"
     "Exit status: 0 after a normal end, 1 when the league cannot be read, 2 for a bad\n"
     "command line.\n";

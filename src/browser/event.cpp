@@ -20,6 +20,7 @@
 #include "db/journal_restore.h"
 #include "db/league_lock.h"
 #include "db/saving.h"
+#include "db/snapshot.h"
 #include "db/tables.h"
 #include "lines/line_check.h"
 #include "lines/line_editor.h"
@@ -90,9 +91,16 @@ void toggleChanges() {
   FLAG ^= FLAGCHANGES;
   if ((FLAG & FLAGCHANGES) && (!OLDSEASONTABLE || !OLDTEAMTABLE)) {
     FLAG &= ~FLAGCHANGES;
-    WAITMESSAGE("No teams.old and/or season.old");
+    WAITMESSAGE("No teams.old and/or season.old: N takes a snapshot");
   }
   rebuild();
+  SHOWFULLLIST();
+}
+
+// N: season.old and teams.old become the statistics as they are now; Changes then shows
+// what changes from here.
+void takeSnapshot() {
+  if (TAKESNAPSHOT()) rebuildKeepingCursor();
   SHOWFULLLIST();
 }
 
@@ -340,6 +348,7 @@ constexpr KEYENTRY<ListScreen> LISTKEYS[] = {
     {{'*'}, "*", nullptr, allTeams, playersListed, nullptr, allTeamsText},
     {{'U', 'u'}, "U", "play-offs or season", playOffs},
     {{'I', 'i'}, "I", "changes since .old", only<toggleChanges>},
+    {{'N', 'n'}, "N", "snapshot stats to .old", only<takeSnapshot>},
     {{'C', 'c'}, "C", "check every team's lines", checkLines},
     {{'L', 'l'}, "L", "line editor", only<openLineEditor>},
     {{'S', 's'}, "S", "schedule", only<openSchedule>},

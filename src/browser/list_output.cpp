@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/formatted.h"
 #include "console/input.h"
+#include "db/game_folder.h"
 #include "db/os_files.h"
 #include "db/output_guard.h"
 #include "stats/lists.h"
@@ -21,13 +22,21 @@ namespace {
 
 void report(const char* format, const std::string& name) { WAITMESSAGE(FORMATTED(format, name.c_str()).c_str()); }
 
-bool toFile(const std::string& name) {
-  std::string refusal = OUTPUTREFUSAL(name);
+// The guard's refusal of path, naming the file as the user typed it.
+std::string refusalOf(const std::string& path, const std::string& name, const OUTPUTFILE* opened = nullptr) {
+  std::string refusal = OUTPUTREFUSAL(path, ".", opened);
+  if (!refusal.empty() && refusal.compare(1, path.size(), path) == 0) refusal.replace(1, path.size(), name);
+  return refusal;
+}
+
+// name is as typed, path where it leads (from the folder the program was started in).
+bool toFile(const std::string& name, const std::string& path) {
+  std::string refusal = refusalOf(path, name);
   if (!refusal.empty()) {
     WAITMESSAGE(refusal.c_str());
     return false;
   }
-  const PathKind kind = PATHKIND(name);
+  const PathKind kind = PATHKIND(path);
   if (kind == PathKind::OTHER) {
     report("Couldn't open '%s' for writing", name);
     return false;
@@ -36,12 +45,12 @@ bool toFile(const std::string& name) {
   // Only a regular file or a device takes the list, and a named pipe cannot hold the program.
   // A file is written as a new one beside it and renamed over it when complete.
   OUTPUTFILE out;
-  if (!OPENOUTPUT(name, false, &out)) {
+  if (!OPENOUTPUT(path, false, &out)) {
     report("Couldn't open '%s' for writing", name);
     return false;
   }
   // The name may have been turned into a link onto the league since it was checked.
-  refusal = OUTPUTREFUSAL(name, ".", &out);
+  refusal = refusalOf(path, name, &out);
   if (!refusal.empty()) {
     ABANDONOUTPUT(&out);
     WAITMESSAGE(refusal.c_str());
@@ -73,11 +82,24 @@ bool toPrinter(const std::string& name) {
     case PrintOutcome::NOTSTARTED:
       report("Couldn't open '%s' for writing", name);
       return false;
+    case PrintOutcome::NOCOMMAND:
+      WAITMESSAGE("No print command (lpr or lp) found");
+      return false;
     case PrintOutcome::FAILED:
       break;
   }
   report("Write error on file '%s'", name);
   return false;
+}
+
+// The confirmation, the path shortened at its start when the whole would not fit the row.
+std::string confirmation(const std::string& path, int lines) {
+  const std::string tail = FORMATTED("' (%d lines)", lines);
+  const std::string head = "List written to '";
+  const size_t room = 77 - head.size() - tail.size();
+  std::string shown = path;
+  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
+  return head + shown + tail;
 }
 
 }  // namespace
@@ -100,10 +122,17 @@ bool WRITELIST() {
     return false;
   }
   const std::string name = buffer;
-  const bool written = ISPRINTERNAME(name) ? toPrinter(name) : toFile(name);
+  const bool printer = ISPRINTERNAME(name);
+  const std::string path = printer ? name : STARTFOLDERPATH(name);
+  if (path.empty()) {
+    WAITMESSAGE("Couldn't tell the folder the program was started in: give a full path");
+    SHOWFULLLIST();
+    return false;
+  }
+  const bool written = printer ? toPrinter(name) : toFile(name, path);
   SHOWFULLLIST();
   if (!written) return false;
   SETPOSITION(1, 1);
-  CENTER(FORMATTED("List written to '%s' (%d lines)", name.c_str(), PLAYERLISTLINES + 1).c_str());
+  CENTER(confirmation(path, PLAYERLISTLINES + 1).c_str());
   return true;
 }

@@ -24,8 +24,9 @@ constexpr int32_t SLICE = 50;  // milliseconds
 
 // Starts lpr, else lp, reading from fd, with its output thrown away (it must not land on
 // the full-screen display), in a process group of its own so that it can be stopped
-// together with whatever it starts. -1 when neither runs.
-pid_t startCommand(int fd) {
+// together with whatever it starts. -1 when neither runs, with *missing set when neither
+// is there to run at all.
+pid_t startCommand(int fd, bool* missing) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fd, STDIN_FILENO);
@@ -40,13 +41,16 @@ pid_t startCommand(int fd) {
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   pid_t started = -1;
+  *missing = true;
   for (const char* command : {"lpr", "lp"}) {
     char* argv[] = {const_cast<char*>(command), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, command, &actions, &attributes, argv, environ) == 0) {
+    const int error = posix_spawnp(&pid, command, &actions, &attributes, argv, environ);
+    if (error == 0) {
       started = pid;
       break;
     }
+    if (error != ENOENT && error != ENOTDIR) *missing = false;  // there, but it would not run
   }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
@@ -80,11 +84,12 @@ PrintOutcome PRINTTEXT(const std::string& text, int32_t milliseconds) {
   // pipe2 is Linux's; the close-on-exec flags are set one by one where it is missing.
   if (pipe(fds) != 0) return PrintOutcome::NOTSTARTED;
   for (int fd : fds) (void)fcntl(fd, F_SETFD, FD_CLOEXEC);
-  const pid_t pid = startCommand(fds[0]);
+  bool missing = false;
+  const pid_t pid = startCommand(fds[0], &missing);
   close(fds[0]);
   if (pid < 0) {
     close(fds[1]);
-    return PrintOutcome::NOTSTARTED;
+    return missing ? PrintOutcome::NOCOMMAND : PrintOutcome::NOTSTARTED;
   }
   // The list goes in as far as the command takes it, never blocking: a command that
   // stops reading must not hold the program.

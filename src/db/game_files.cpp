@@ -17,6 +17,11 @@ const GAMEFILE GAMEFILES[GAMEFILECOUNT] = {
     {"teams.old", &OLDTEAMTABLE, true, -1, nullptr},
 };
 
+const SNAPSHOTFILE SNAPSHOTFILES[SNAPSHOTFILECOUNT] = {
+    {OLDSEASONFILE, SEASONFILE},
+    {OLDTEAMSFILE, TEAMSFILE},
+};
+
 namespace {
 
 bool isSetNumber(const std::string& extension) {
@@ -63,4 +68,13 @@ bool ISGAMEFILENAME(const std::string& name) {
 
 bool ISSAVEDFILENAME(const std::string& name) {
   return namesFile(name, [](const GAMEFILE& file) { return file.SAVEORDER >= 0; });
+}
+
+bool ISWRITTENFILENAME(const std::string& name) {
+  return namesFile(name, [](const GAMEFILE& file) {
+    if (file.SAVEORDER >= 0) return true;
+    for (const SNAPSHOTFILE& snapshot : SNAPSHOTFILES)
+      if (&file == &GAMEFILES[snapshot.COPY]) return true;
+    return false;
+  });
 }

@@ -41,3 +41,14 @@ const GAMEFILE* FILEOFTABLE(const uint8_t* table);
 bool ISGAMEFILENAME(const std::string& name);
 // The same for the files a save writes: the five written names and their save sets.
 bool ISSAVEDFILENAME(const std::string& name);
+
+// The snapshot that Changes compares with: each .old file is a copy of the table of another
+// game file, written only when the user takes a snapshot.
+struct SNAPSHOTFILE {
+  GAMEFILEID COPY;  // season.old
+  GAMEFILEID OF;    // season.db
+};
+constexpr int SNAPSHOTFILECOUNT = 2;
+extern const SNAPSHOTFILE SNAPSHOTFILES[SNAPSHOTFILECOUNT];  // constant
+// Whether name is one a save or a snapshot writes (what a save's manifest may name).
+bool ISWRITTENFILENAME(const std::string& name);

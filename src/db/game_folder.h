@@ -12,5 +12,14 @@ std::string GAMEFOLDERPATH(const std::string& name);
 // The game folder as the user named it, or the current folder's full path.
 std::string GAMEFOLDERNAME();
 
+// Where a name the user types for output is meant (W's "Output to"): a relative name from
+// the folder the program was started in, as a full path, as the shell and rinktool-export
+// take it. ENTERGAMEFOLDER remembers that folder's full path before it leaves it; a name,
+// not the folder held open, so that the path a confirmation shows is where the file is (a
+// start folder renamed or removed meanwhile makes the write fail, never land elsewhere),
+// and the program's own folder stays the league's throughout. Empty when the start folder's
+// path could not be told and the program left it.
+std::string STARTFOLDERPATH(const std::string& name);
+
 // Back to no folder (tests).
 void FORGETGAMEFOLDER();

@@ -59,6 +59,13 @@ bool FILEIDENTITY(const std::string& path, FILEID* id);
 // The full path of the current folder, or "." when it cannot be told.
 std::string CURRENTFOLDERPATH();
 
+// Whether name is a full path (POSIX: it begins with "/"; Windows: with a drive or a root),
+// not one relative to the current folder.
+bool ISFULLPATH(const std::string& name);
+// name as a path from folder: name itself when it is a full path, else folder and name
+// joined by the system's separator.
+std::string PATHFROM(const std::string& folder, const std::string& name);
+
 // Makes path the current folder; false with errno set.
 bool CHANGEFOLDER(const std::string& path);
 

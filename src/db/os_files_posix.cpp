@@ -300,6 +300,13 @@ std::string CURRENTFOLDERPATH() {
   return text;
 }
 
+bool ISFULLPATH(const std::string& name) { return !name.empty() && name[0] == '/'; }
+
+std::string PATHFROM(const std::string& folder, const std::string& name) {
+  if (ISFULLPATH(name)) return name;
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
 HeldFolder::HeldFolder() {
   const int fd = open(".", O_RDONLY | O_CLOEXEC);
   handle_ = fd;

@@ -228,6 +228,18 @@ std::string CURRENTFOLDERPATH() {
   return narrow(wide.c_str());
 }
 
+bool ISFULLPATH(const std::string& name) {
+  // "C:x" is relative to the drive's own current folder: joined, it would name another
+  // file, so it counts as full.
+  return (name.size() >= 2 && name[1] == ':') || (!name.empty() && (name[0] == '/' || name[0] == '\\'));
+}
+
+std::string PATHFROM(const std::string& folder, const std::string& name) {
+  if (ISFULLPATH(name)) return name;
+  const char last = folder.empty() ? '\\' : folder.back();
+  return last == '\\' || last == '/' ? folder + name : folder + "\\" + name;
+}
+
 HeldFolder::HeldFolder() {
   // Windows keeps the current folder open itself; its name is what can be gone back to.
   const DWORD n = GetCurrentDirectoryW(0, nullptr);

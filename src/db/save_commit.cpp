@@ -14,7 +14,8 @@
 //     leftovers; a read-only copy touches nothing.
 //     (SaveSet.AReadOnlyCopyTouchesNoLeftoverOfTheOther)
 //  5. Recovery is idempotent, and acts only on a trusted manifest whose every name is a
-//     bare name of a saved game file or of a temporary of one: no path, no "..". A
+//     bare name of a saved game file or a snapshot file (.old), or of a temporary of one:
+//     no path, no "..". A
 //     temporary that is gone counts as in place only when its target holds the bytes the
 //     manifest records.
 //     (SaveSet.AManifestThatIsNotOneOfOursIsNotActedOn,
@@ -93,7 +94,7 @@ bool parseManifest(const std::string& text, std::vector<Replacement>* out) {
     Replacement r;
     r.name = fields[i];
     const std::string temporary = fields[i + 1];
-    if (!bareName(r.name) || !bareName(temporary) || !ISSAVEDFILENAME(r.name) ||
+    if (!bareName(r.name) || !bareName(temporary) || !ISWRITTENFILENAME(r.name) ||
         !parseNumber(fields[i + 2], 10, &r.size) || fields[i + 3].size() != 16 ||
         !parseNumber(fields[i + 3], 16, &r.hash))
       return false;
@@ -137,16 +138,16 @@ bool removeManifest() {
   return removed;
 }
 
-// Whether a name in a folder is a temporary file of a save (of a saved file, of the
-// manifest or of the journal).
+// Whether a name in a folder is a temporary file of a save or a snapshot (of a file either
+// writes, of the manifest or of the journal).
 bool isSaveTemporary(const std::string& name) {
   if (name.size() <= 8 || name[0] != '.') return false;
   const std::string target = name.substr(1, name.size() - 8);
-  return (ISSAVEDFILENAME(target) || ISLEAGUEMACHINERYNAME(target)) && ISTEMPORARYOF(name, target);
+  return (ISWRITTENFILENAME(target) || ISLEAGUEMACHINERYNAME(target)) && ISTEMPORARYOF(name, target);
 }
 
-// Removes temporary files of saves: in the game folder, those of every saved file and of
-// the manifest; beside the target of a saved file that is one of the user's links, that
+// Removes temporary files of saves: in the game folder, those of every written file and of
+// the manifest; beside the target of a written file that is one of the user's links, that
 // target's. Only regular files of trusted users are removed; anything else of such a name
 // is left alone and named in *left.
 void removeLeftovers(std::vector<std::string>* left) {
@@ -156,7 +157,7 @@ void removeLeftovers(std::vector<std::string>* left) {
   };
   for (const FOLDERENTRY& entry : FOLDERENTRIES(".")) {
     if (isSaveTemporary(entry.NAME)) removeIn(".", entry);
-    if (!ISSAVEDFILENAME(entry.NAME) || entry.KIND != ENTRYKIND::LINK) continue;
+    if (!ISWRITTENFILENAME(entry.NAME) || entry.KIND != ENTRYKIND::LINK) continue;
     const std::string target = RESOLVELINKS(entry.NAME);
     if (target.empty() || FOLDEROF(target) == ".") continue;
     for (const FOLDERENTRY& candidate : FOLDERENTRIES(FOLDEROF(target)))

@@ -86,12 +86,20 @@ bool FINISHPENDINGSAVE(std::string* message) {
 }
 
 SAVEOUTCOME COMMITSAVE(const SAVEPLAN& plan, std::string* message, std::vector<std::string>* left) {
+  bool committed = false;
+  const SAVEOUTCOME outcome = COMMITFILES(plan, message, left, &committed);
+  // Past the commit point the files hold every journaled change (or will, once recovery
+  // completes); an empty plan means they hold the tables already.
+  if (committed || plan.empty()) JOURNALSAVED();
+  return outcome;
+}
+
+SAVEOUTCOME COMMITFILES(const SAVEPLAN& plan, std::string* message, std::vector<std::string>* left,
+                        bool* committed) {
   console::SignalHold hold;  // no ending signal stops a save half-way
   message->clear();
-  if (plan.empty()) {
-    JOURNALSAVED();  // every file holds the tables already
-    return SAVEOUTCOME::DONE;
-  }
+  *committed = false;
+  if (plan.empty()) return SAVEOUTCOME::DONE;
   if (!stillLocked(message) || !FINISHPENDINGSAVE(message)) return SAVEOUTCOME::FAILED;
   std::vector<STAGEDFILE> staged;
   for (const SAVEPLANFILE& file : plan) {
@@ -134,9 +142,9 @@ SAVEOUTCOME COMMITSAVE(const SAVEPLAN& plan, std::string* message, std::vector<s
   }
   // Past the commit point every file holds, or will hold once the manifest is completed,
   // its new bytes: they are what the program knows of it.
+  *committed = true;
   KEEPBACKUP(backup, left);
   for (const SAVEPLANFILE& file : plan) NOTEKNOWN(file.NAME, file.TABLE, TABLELENGTH(file.TABLE));
-  JOURNALSAVED();  // the files hold every journaled change now (or will, once recovery completes)
   switch (outcome) {
     case COMMITOUTCOME::INCOMPLETE:
       *message = FORMATTED("Write error on file '%s'", failed.c_str());

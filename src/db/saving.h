@@ -29,6 +29,12 @@ enum class SAVEOUTCOME {
 // Stages, keeps the backup, checks every file of the plan again, then commits. Entries the
 // save would not touch (links, other users' files) are added to *left.
 SAVEOUTCOME COMMITSAVE(const SAVEPLAN& plan, std::string* message, std::vector<std::string>* left);
+// The same commit for any plan of game files (a save's, a snapshot's), leaving the journal
+// alone; *committed tells whether it passed its commit point (the files then hold, or will
+// hold once the manifest is completed, the plan's bytes; FAILED may still say a replacement
+// is left to the next start).
+SAVEOUTCOME COMMITFILES(const SAVEPLAN& plan, std::string* message, std::vector<std::string>* left,
+                        bool* committed);
 
 // Completes a save this run left unfinished (a replacement failed after its commit point);
 // false with the message when it cannot.

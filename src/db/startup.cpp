@@ -77,6 +77,13 @@ int STARTUP(std::string* error) {
 
   for (const GAMEFILE& file : GAMEFILES)
     if (file.OPTIONAL) *file.TABLE = LOADTABLE(file.NAME, nullptr);
+  // What a snapshot would replace, as it is now: it asks before it overwrites what another
+  // program writes there meanwhile.
+  for (const SNAPSHOTFILE& snapshot : SNAPSHOTFILES) {
+    const std::string name = SAVEFILENAME(GAMEFILES[snapshot.COPY].NAME);
+    const uint8_t* old = *GAMEFILES[snapshot.COPY].TABLE;
+    NOTEKNOWN(name, old ? STATEOFBYTES(old, TABLELENGTH(old)) : READDISKSTATE(name));
+  }
   FIXI();
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/keys.h"
+#include "db/game_folder.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -311,6 +312,10 @@ class ListOutput : public ::testing::Test {
   void TearDown() override {
     if (!oldPath_.empty()) setenv("PATH", oldPath_.c_str(), 1);
   }
+  // The confirmation for name written in the current folder (31 lines).
+  static std::string written(const std::string& name) {
+    return "List written to '" + (std::filesystem::current_path() / name).string() + "' (31 lines)";
+  }
   std::unique_ptr<fixture::TempDir> dir_;
   std::string oldPath_;
 };
@@ -379,7 +384,7 @@ TEST_F(ListOutput, PrnWithoutAPrintCommandIsReported) {
   script->keys("w").key(k::ENTER);
   runLoop(script);
   setenv("PATH", oldPath.c_str(), 1);
-  EXPECT_NE(row(1).find("Couldn't open 'PRN' for writing"), std::string::npos) << row(1);
+  EXPECT_NE(row(1).find("No print command (lpr or lp) found"), std::string::npos) << row(1);
 }
 
 TEST_F(ListOutput, EscAtTheNameWritesNothingAndPrintsNothing) {
@@ -411,7 +416,7 @@ TEST_F(ListOutput, AnExistingFileIsReplacedOnlyAfterYes) {
     const std::string text = fixture::readText("notes.txt");
     if (answer[0] == 'y') {
       EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
-      EXPECT_NE(row(1).find("List written to 'notes.txt' (31 lines)"), std::string::npos) << row(1);
+      EXPECT_NE(row(1).find(written("notes.txt")), std::string::npos) << row(1);
     } else {
       EXPECT_EQ(text, "keep me\n");
       EXPECT_EQ(row(1).rfind("30 players", 0), 0u) << row(1);
@@ -424,10 +429,56 @@ TEST_F(ListOutput, TheConfirmationStandsUntilTheNextKey) {
   ScopedScript script;
   type(script, "list.txt");
   runLoop(script);
-  EXPECT_NE(row(1).find("List written to 'list.txt' (31 lines)"), std::string::npos) << row(1);
+  EXPECT_NE(row(1).find(written("list.txt")), std::string::npos) << row(1);
   script->keys("t");  // a key that redraws nothing itself
   runLoop(script);
   EXPECT_EQ(row(1).rfind("30 players Statistics Aces", 0), 0u) << row(1);
+}
+
+// Started in one folder on a league in another, a relative name is taken from the start
+// folder (the league's own files still refused by any path), a full path as it is; the
+// confirmation names the full path, shortened at its start when the row cannot hold it.
+TEST_F(ListOutput, ARelativeNameIsTakenFromTheFolderTheProgramWasStartedIn) {
+  fixture::InDir in(dir_->path());
+  std::filesystem::create_directories("league");
+  bigTeam(30).writeTo(dir_->path() / "league");
+  const std::filesystem::path start = std::filesystem::current_path();
+  const std::string deep = "a-long-folder-name/and-inside-it";  // with the name: 38 of the 40 typed
+  std::filesystem::create_directories(deep);
+  const std::vector<uint8_t> key = fixture::readFile("league/key.db");
+  std::string error;
+  ASSERT_TRUE(ENTERGAMEFOLDER("league", &error)) << error;
+  struct Case {
+    std::string typed;
+    std::filesystem::path lands;  // empty: refused
+    std::string message;          // of a refusal; of a written file, the confirmation's path start
+  } cases[] = {
+      {"list.txt", start / "list.txt", ""},
+      {(start / "full.txt").string(), start / "full.txt", ""},
+      {deep + "/d.txt", start / deep / "d.txt", "..."},  // too long for the row: shortened
+      {"league/key.db", {}, "'league/key.db' is a game file"},
+      {"league/.rinktool-journal", {}, "'league/.rinktool-journal' is one of the editor's own files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScopedScript script;
+    type(script, c.typed);
+    runLoop(script);
+    if (c.lands.empty()) {
+      EXPECT_NE(row(1).find(c.message), std::string::npos) << row(1);
+      continue;
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(c.lands));
+    const std::string text = fixture::readText(c.lands);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
+    EXPECT_FALSE(std::filesystem::exists("list.txt")) << "written into the league folder";
+    EXPECT_NE(row(1).find("List written to '" + (c.message.empty() ? c.lands.string() : c.message)),
+              std::string::npos) << row(1);
+    EXPECT_NE(row(1).find(c.lands.filename().string() + "' (31 lines)"), std::string::npos) << row(1);
+  }
+  EXPECT_EQ(fixture::readFile("key.db"), key);
+  std::filesystem::current_path(start);
+  FORGETGAMEFOLDER();
 }
 
 TEST_F(ListOutput, GameFilesAndPipesAreRefused) {

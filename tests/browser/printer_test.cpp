@@ -87,9 +87,12 @@ TEST_F(Printer, EndsWithinItsTimeWhateverTheCommandDoes) {
   }
 }
 
-TEST_F(Printer, NoCommandMeansNotStarted) {
+TEST_F(Printer, NoCommandIsToldApartFromOneThatWillNotRun) {
   setenv("PATH", dir_.path().c_str(), 1);  // neither lpr nor lp
+  EXPECT_EQ(PRINTTEXT("a line\n"), PrintOutcome::NOCOMMAND);
+  std::ofstream(dir_.path() / "lpr") << "#!/bin/sh\ncat >/dev/null\n";  // there, but not executable
   EXPECT_EQ(PRINTTEXT("a line\n"), PrintOutcome::NOTSTARTED);
+  setenv("PATH", oldPath_.c_str(), 1);
 }
 
 TEST_F(Printer, KeysTypedWhileItWaitsAreKeptForLater) {

@@ -57,6 +57,7 @@ end_lpr_child() {
 E2E_AT_EXIT+="end_lpr_child;"
 echo print > "$mode"
 
+here=$(cd "$league" && pwd -P)  # the confirmation names the full path
 PATH="$bin:$PATH" e2e_start "$league"
 e2e_wait_for "Sorted by name"
 e2e_settle
@@ -103,7 +104,7 @@ e2e_wait_for "Sorted by name"
 output notes.txt
 e2e_wait_for "File 'notes.txt' exists. Overwrite?"
 e2e_keys y
-e2e_wait_for "List written to 'notes.txt' ("
+e2e_wait_for "List written to '$here/notes.txt' ("
 lines=$(wc -l < "$league/notes.txt")
 message_row | grep -qF "($lines lines)" || fail "the confirmation says $(message_row), the file has $lines lines"
 e2e_keys Down
@@ -115,7 +116,7 @@ pass "an existing file is replaced only after y ($lines lines), and the confirma
 output otherkey.txt
 e2e_wait_for "File 'otherkey.txt' exists. Overwrite?"
 e2e_keys y
-e2e_wait_for "List written to 'otherkey.txt' ("
+e2e_wait_for "List written to '$here/otherkey.txt' ("
 e2e_keys Down
 e2e_settle
 cmp -s "$league/otherkey.txt" "$league/notes.txt" || fail "otherkey.txt does not hold the list"
@@ -124,7 +125,7 @@ cmp -s "$league/otherkey.txt" "$league/notes.txt" || fail "otherkey.txt does not
 output tolist.txt
 e2e_wait_for "File 'tolist.txt' exists. Overwrite?"
 e2e_keys y
-e2e_wait_for "List written to 'tolist.txt' ("
+e2e_wait_for "List written to '$here/tolist.txt' ("
 e2e_keys Down
 e2e_settle
 [ -L "$league/tolist.txt" ] || fail "the link was replaced by a file"
