@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/formatted.h"
+#include "console/options.h"
 #include "db/files.h"
 #include "db/game_folder.h"
 #include "db/loader.h"
@@ -57,7 +58,7 @@ uint8_t* LOAD(const char* name, int16_t optional) {
   uint8_t* table = LOADTABLE(name, &error);
   if (!table && !optional) {
     ENDSCREEN();
-    std::fprintf(stderr, "%s\n", error.c_str());
+    ERRORLINE(error);
     std::exit(1);
   }
   return table;

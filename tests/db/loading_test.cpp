@@ -299,10 +299,10 @@ TEST(Main, RunsPreparationAndMainLoopThenPrintsTheCredit) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   EXPECT_EQ(MAIN(prepareLists, eventLoop), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(AUTHOR) + "\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), AUTHOR + "\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(calls, "prepare event ");
-  EXPECT_NE(std::string(AUTHOR).find("RINKTOOL"), std::string::npos);
+  EXPECT_NE(AUTHOR.find("RINKTOOL"), std::string::npos);
 }
 
 TEST(Main, AFailedStartPrintsItsMessageAndSkipsEverythingElse) {

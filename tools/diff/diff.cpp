@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "console/console.h"
+#include "console/options.h"
+#include "console/standard_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
 #include "db/startup.h"
@@ -23,26 +25,18 @@ namespace {
 constexpr char PROGRAM[] = "rinktool-diff";
 constexpr int EXITSAME = 0, EXITDIFFERENT = 1, EXITERRORS = 2;
 
-const char VERSIONTEXT[] = "rinktool-diff 1.0.0\n";
-const char HELPTEXT[] =
-    "Usage: rinktool-diff [--format text|csv|json] DIR1 DIR2\n"
+const char ABOUT[] =
     "Lists every value that differs between the leagues in DIR1 and DIR2, one line per\n"
     "value, \"record: field: old \u2192 new\": each player's stored values (matched by key.db\n"
     "offset) and each team's, as the lists show them; the rosters and lines of each team\n"
     "by player name; the schedule's games. Values the editor computes (points,\n"
     "percentages, averages) follow from those listed and are not listed themselves.\n"
-    "The game files are only read.\n"
-    "\n"
-    "  --format FORMAT    text (default), csv (record,field,old,new) or json\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
-    "Exit status: 0 the leagues are equal, 1 they differ, 2 an error.\n";
+    "The game files are only read.\n";
 
 enum class Format { Text, Csv, Json };
 
-int failWith(const std::string& message, bool usage = false) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(), usage ? " (see rinktool-diff --help)" : "");
+int failWith(const std::string& message) {
+  ERRORLINE(message);
   return EXITERRORS;
 }
 
@@ -58,8 +52,8 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
   const bool ok = STARTUP(error) == 0;
   if (!ok) *error = dir + ": " + STARTUPFAILURE(*error);
   if (ok && JOURNALWAITING())
-    std::fprintf(stderr, "%s: note: '%s' has unsaved edits of the editor in a journal ('%s'); these are the files "
-                 "as last saved\n", PROGRAM, dir.c_str(), JOURNALNAME);
+    ERRORLINE("note: '" + dir + "' has unsaved edits of the editor in a journal ('" + JOURNALNAME +
+              "'); these are the files as last saved");
   if (ok) {
     PREPARELISTS();
     *out = leagueValues();
@@ -110,28 +104,24 @@ std::vector<Difference> differences(const std::vector<LeagueValue>& a, const std
 int runDiff(const std::vector<std::string>& args) {
   Format format = Format::Text;
   std::vector<std::string> dirs;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i], value;
-    if (a == "--help" || a == "-h") return std::fputs(HELPTEXT, stdout), EXITSAME;
-    if (a == "--version") return std::fputs(VERSIONTEXT, stdout), EXITSAME;
-    if (a == "--format" || a.rfind("--format=", 0) == 0) {
-      if (a == "--format") {
-        if (i + 1 >= args.size()) return failWith("option '--format' needs a value", true);
-        value = args[++i];
-      } else {
-        value = a.substr(9);
-      }
-      if (value == "text") format = Format::Text;
-      else if (value == "csv") format = Format::Csv;
-      else if (value == "json") format = Format::Json;
-      else return failWith("unknown format '" + value + "' (text, csv or json)", true);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return failWith("unknown option '" + a + "'", true);
-    } else {
-      dirs.push_back(a);
-    }
-  }
-  if (dirs.size() != 2) return failWith("two league folders are needed", true);
+  const PROGRAMTEXT program{
+      PROGRAM, "rinktool-diff [--format text|csv|json] DIR1 DIR2", ABOUT, "",
+      {{EXITSAME, "the leagues are equal"},
+       {EXITDIFFERENT, "they differ"},
+       {EXITERRORS, "an error: a bad command line, or a league that cannot be read"}},
+      [&](const std::string& dir) { return dirs.push_back(dir), ""; }};
+  const std::vector<OPTIONROW> rows = {
+      {"--format", 0, "FORMAT", "text (default), csv (record,field,old,new) or json",
+       [&](const std::string& v) -> std::string {
+         if (v == "text") format = Format::Text;
+         else if (v == "csv") format = Format::Csv;
+         else if (v == "json") format = Format::Json;
+         else return "unknown format '" + v + "' (text, csv or json)";
+         return "";
+       }},
+  };
+  if (const int status = PARSEOPTIONS(program, rows, args); status >= 0) return status;
+  if (dirs.size() != 2) return USAGEERROR("two league folders are needed");
 
   std::vector<LeagueValue> first, second;
   std::string error;
@@ -160,7 +150,8 @@ int runDiff(const std::vector<std::string>& args) {
       }
       break;
   }
-  if (!out.empty() && (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0))
+  // Names and arrows in UTF-8, shown as such on any console.
+  if (!WRITETEXT(stdout, out) || std::fflush(stdout) != 0)
     return failWith("Write error on standard output");
   return diffs.empty() ? EXITSAME : EXITDIFFERENT;
 }

@@ -8,6 +8,7 @@
 
 #include "browser/list_output.h"
 #include "console/console.h"
+#include "console/standard_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
 #include "db/names.h"
@@ -27,11 +28,10 @@ namespace rinkexport {
 
 namespace {
 
-constexpr char PROGRAM[] = "rinktool-export";
 
 int failWith(int status, const std::string& message) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, message.c_str(),
-               status == EXITUSAGE ? " (see rinktool-export --help)" : "");
+  if (status == EXITUSAGE) return USAGEERROR(message);
+  ERRORLINE(message);
   return status;
 }
 
@@ -90,15 +90,7 @@ bool writeAll(FILE* stream, const std::string& bytes) {
 int runExport(const std::vector<std::string>& args) {
   Options o;
   std::string error;
-  if (!parseOptions(args, &o, &error)) return failWith(EXITUSAGE, error);
-  if (o.help) {
-    std::fputs(HELPTEXT, stdout);
-    return EXITOK;
-  }
-  if (o.version) {
-    std::fputs(VERSIONTEXT, stdout);
-    return EXITOK;
-  }
+  if (const int status = parseOptions(args, &o); status >= 0) return status;
   if (o.columns) {
     printColumns(o.kind);
     return EXITOK;
@@ -118,8 +110,8 @@ int runExport(const std::vector<std::string>& args) {
   const int status = STARTUP(&error);
   if (status != 0) return failWith(EXITFILES, STARTUPFAILURE(error));
   if (JOURNALWAITING())
-    std::fprintf(stderr, "%s: note: the league has unsaved edits of the editor in a journal ('%s'); these are the "
-                 "files as last saved\n", PROGRAM, JOURNALNAME);
+    ERRORLINE(std::string("note: the league has unsaved edits of the editor in a journal ('") + JOURNALNAME +
+              "'); these are the files as last saved");
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();
@@ -161,7 +153,10 @@ int runExport(const std::vector<std::string>& args) {
 
   if (o.output.empty() || o.output == "-") {
     BINARYSTANDARDOUTPUT();  // the same bytes as a file gets, line ends included
-    if (!writeAll(stdout, bytes)) return failWith(EXITFILES, "Write error on standard output");
+    // CSV and JSON are UTF-8, shown as such on any console; the text keeps its bytes.
+    const bool written = o.format == Format::Text ? writeAll(stdout, bytes)
+                                                  : WRITETEXT(stdout, bytes) && std::fflush(stdout) == 0;
+    if (!written) return failWith(EXITFILES, "Write error on standard output");
     return EXITOK;
   }
   // No game file nor any of the editor's own files is ever written: not under its own name

@@ -25,6 +25,7 @@
 #include "console/idle_work.h"
 #include "console/key_reader.h"
 #include "console/keys.h"
+#include "console/options.h"
 #include "console/palette.h"
 #include "console/screen.h"
 
@@ -153,7 +154,7 @@ void buildResetString() {
 }
 
 [[noreturn]] void failStart(const std::string& message) {
-  fprintf(stderr, "%s\n", message.c_str());
+  ERRORLINE(message);
   exit(1);
 }
 
@@ -331,7 +332,7 @@ void suspend() {
 
 [[noreturn]] void terminalClosed() {
   restoreTerminal();
-  fprintf(stderr, "The terminal was closed\n");
+  ERRORLINE("The terminal was closed");
   exit(1);
 }
 

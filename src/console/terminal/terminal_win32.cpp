@@ -16,6 +16,7 @@
 #include "console/idle_work.h"
 #include "console/key_events.h"
 #include "console/keys.h"
+#include "console/options.h"
 #include "console/palette.h"
 #include "console/presented_rows.h"
 #include "console/screen.h"
@@ -70,7 +71,7 @@ int userWindowRows() {
 }
 
 [[noreturn]] void failStart(const char* message) {
-  std::fprintf(stderr, "%s\n", message);
+  ERRORLINE(message);
   std::exit(1);
 }
 
@@ -213,7 +214,7 @@ int nextByte(const Screen& screen, DWORD milliseconds, bool resizes = false) {
       // The console is gone: there is no one left to ask.
       if (++failures >= 100) {
         restoreTerminal();
-        std::fprintf(stderr, "The terminal was closed\n");
+        ERRORLINE("The terminal was closed");
         std::exit(1);
       }
       continue;
