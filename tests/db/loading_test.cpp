@@ -59,7 +59,9 @@ TEST(Variant, RecordCountOfTeamsDbDecidesTeamsYearAndLineRules) {
     int maxTeams, year, qrxType;
   } cases[] = {
       {28, 0, 26, 1993, 1}, {26, 0, 24, 1992, 0}, {24, 0, 22, 1992, 0},
-      {2, 0, 0, 1992, 0},   {0, 0, -2, 1992, 0},  {28, 300, 26, 1993, 1},  // a partial record
+      {2, 0, 0, 1992, 0},   {28, 300, 26, 1993, 1},  // a partial record
+      // Empty, or cut short before its first whole record: no teams, never fewer.
+      {0, 0, 0, 1992, 0},   {0, 41, 0, 1992, 0},   {1, 0, 0, 1992, 0},
       {32, 0, 30, 1992, 0},
   };
   for (const Case& c : cases) {
@@ -315,6 +317,6 @@ TEST(Main, AFailedStartPrintsItsMessageAndSkipsEverythingElse) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(MAIN(prepareLists, eventLoop), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't open 'teams.db'\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "rinktool: Couldn't open 'teams.db'\n");
   EXPECT_EQ(calls, "");
 }
