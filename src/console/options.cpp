@@ -102,6 +102,7 @@ int PARSEOPTIONS(const PROGRAMTEXT& program, const std::vector<OPTIONROW>& rows,
       value = arg.substr(eq + 1);
       hasValue = true;
     }
+    if (name == "--help" || name == "--version") return USAGEERROR("option '" + name + "' takes no value");
     const OPTIONROW* row = findRow(rows, name);
     if (!row) return USAGEERROR("unknown option '" + name + "'");
     if (row->VALUE && !hasValue) {

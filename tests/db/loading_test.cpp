@@ -12,6 +12,7 @@
 #include "db/files.h"
 #include "db/loader.h"
 #include "db/player_layout.h"
+#include "console/options.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -304,7 +305,8 @@ TEST(Main, RunsPreparationAndMainLoopThenPrintsTheCredit) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), AUTHOR + "\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(calls, "prepare event ");
-  EXPECT_NE(AUTHOR.find("RINKTOOL"), std::string::npos);
+  // The banner carries the version --version shows.
+  EXPECT_EQ(AUTHOR.rfind(std::string("RINKTOOL ") + VERSION + ", ", 0), 0u) << AUTHOR;
 }
 
 TEST(Main, AFailedStartPrintsItsMessageAndSkipsEverythingElse) {
