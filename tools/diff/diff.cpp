@@ -11,6 +11,7 @@
 #include "console/options.h"
 #include "console/standard_text.h"
 #include "db/journal_restore.h"
+#include "db/os_files.h"
 #include "db/league_names.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -150,7 +151,9 @@ int runDiff(const std::vector<std::string>& args) {
       }
       break;
   }
-  // Names and arrows in UTF-8, shown as such on any console.
+  // Names and arrows in UTF-8, shown as such on any console; a file or a pipe gets the
+  // bytes as they are, CRLF only where the format has it.
+  BINARYSTANDARDOUTPUT();
   if (!WRITETEXT(stdout, out) || std::fflush(stdout) != 0)
     return failWith("Write error on standard output");
   return diffs.empty() ? EXITSAME : EXITDIFFERENT;

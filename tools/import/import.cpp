@@ -13,6 +13,7 @@
 #include "console/standard_text.h"
 #include "console/screen.h"
 #include "db/journal_restore.h"
+#include "db/os_files.h"
 #include "db/league_names.h"
 #include "db/league_lock.h"
 #include "db/saving.h"
@@ -177,6 +178,7 @@ int runImport(const std::vector<std::string>& args) {
   SELECTCOLUMNTABLES();
 
   const ImportReport report = importTable(file, o.file, o.ignoreComputed);
+  BINARYSTANDARDOUTPUT();  // the report's bytes as on every system, to a file or a pipe
   if (!report.errors.empty()) {
     for (const std::string& e : report.errors) ERRORLINE(e);
     std::fprintf(stderr, "%s: %zu error%s; nothing written\n", PROGRAM, report.errors.size(),
