@@ -3,6 +3,8 @@
 # seed corpus, and fuzzes for SECONDS. The corpus that grows lives in BUILD_DIR/fuzz-corpus
 # (kept between runs); crash, leak and timeout inputs land in BUILD_DIR/fuzz-artifacts.
 # Exits non-zero when the fuzzer finds a fault, 77 when clang or libFuzzer is missing.
+# FUZZ_TARGET=import runs the import's readers instead (fuzz/import_fuzzer.cpp), with its
+# corpus in BUILD_DIR/import-fuzz-corpus and seeds it writes itself.
 #
 #   fuzz/run.sh BUILD_DIR SECONDS [--fresh] [libFuzzer options...]
 #     --fresh   start from the seeds alone (a temporary corpus), as the smoke test does
@@ -37,7 +39,20 @@ if ! grep -qs '^RINKTOOL_WERROR:BOOL=ON' "$build/CMakeCache.txt"; then
   CC=$CC_FUZZ CXX=$CXX_FUZZ cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DRINKTOOL_FUZZ=ON -DRINKTOOL_TESTS=OFF -DRINKTOOL_WERROR=ON >/dev/null
 fi
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target rinktool-fuzz rinktool-sample >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target rinktool-fuzz rinktool-import-fuzz rinktool-sample >/dev/null
+
+if [ "${FUZZ_TARGET:-session}" = import ]; then
+  # The fuzzer works in a league folder of its own, so every folder it is given is absolute.
+  seeds="$build/import-fuzz-seeds"
+  rm -rf "$seeds"
+  corpus="$build/import-fuzz-corpus"
+  [ "$fresh" = 1 ] && corpus="$probe/corpus"
+  artifacts="$build/import-fuzz-artifacts"
+  mkdir -p "$corpus" "$artifacts" "$seeds"
+  RINKTOOL_IMPORT_SEEDS="$seeds" "$build/fuzz/rinktool-import-fuzz" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=4096 -error_exitcode=1 -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$corpus" "$seeds"
+  exit
+fi
 
 seeds="$build/fuzz-seeds"
 sample="$build/rinktool-sample"

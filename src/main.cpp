@@ -6,6 +6,7 @@
 #include "console/options.h"
 #include "console/standard_text.h"
 #include "console/terminal/terminal.h"
+#include "console/visible_text.h"
 #include "db/game_folder.h"
 #include "db/league_lock.h"
 #include "db/standard_streams.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   if (line.EXITSTATUS >= 0) return line.EXITSTATUS;
   NOLOCK = line.NOLOCK ? 1 : 0;
   std::string error;
-  if (!line.FOLDER.empty() && !ENTERGAMEFOLDER(line.FOLDER, &error)) return failedStart(error);
+  if (!line.FOLDER.empty() && !ENTERGAMEFOLDER(line.FOLDER, &error)) return failedStart(console::visibleText(error));
   // Before the terminal is taken: a folder with no league gets its explanation at once.
   if (!LEAGUEHERE()) return failedStart(NOLEAGUEHINT(line.FOLDER));
   int status;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/options.h"
+#include "console/visible_text.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ COMMANDLINE PARSECOMMANDLINE(int argc, const char* const* argv) {
 }
 
 std::string NOLEAGUEHINT(const std::string& folder) {
-  return "no league in " + (folder.empty() ? std::string("the current folder") : "'" + folder + "'") +
+  return "no league in " + (folder.empty() ? std::string("the current folder") : "'" + console::visibleText(folder) + "'") +
          "\n"
          "A league folder holds the game's database files: key.db, att.db, season.db,\n"
          "schedule.db, teams.db and carteams.db. To open one, start rinktool in that folder,\n"

@@ -84,6 +84,16 @@ static void stepColumn(int step) {
 void COLUMNLEFT() { stepColumn(-1); }
 void COLUMNRIGHT() { stepColumn(+1); }
 
+bool SCROLLLIST(int rows) {
+  const int last = std::max<int>(PLAYERFIRSTLINE, PLAYERLISTLINES - SCREENLINES);
+  const int first = std::clamp(PLAYERFIRSTLINE + rows, 0, rows > 0 ? last : int{PLAYERFIRSTLINE});
+  if (first == PLAYERFIRSTLINE) return false;
+  const int entry = PLAYERFIRSTLINE + PLAYERCURSORY;
+  PLAYERFIRSTLINE = static_cast<int16_t>(first);
+  PLAYERCURSORY = static_cast<int16_t>(std::clamp(entry - first, 0, SCREENLINES - 1));
+  return true;
+}
+
 void KEEPCURSORVISIBLE() {
   if (PLAYERCURSORY < SCREENLINES) return;
   const int entry = PLAYERFIRSTLINE + PLAYERCURSORY;

@@ -14,3 +14,6 @@ void CURSOREND();
 void CHECKCURSOREND();
 // After the list screen shrank: keeps the cursor on the same entry, on a visible row.
 void KEEPCURSORVISIBLE();
+// Scrolls the list by rows (up when negative) as far as it goes; the cursor stays on its
+// entry while that is in view, else on the nearest row. Returns whether the list moved.
+bool SCROLLLIST(int rows);

@@ -14,6 +14,8 @@
 #include "console/console.h"
 #include "console/key_table.h"
 #include "console/keys.h"
+#include "console/mouse.h"
+#include "console/screen.h"
 #include "db/history.h"
 #include "db/journal_restore.h"
 #include "db/league_lock.h"
@@ -24,6 +26,7 @@
 #include "lines/trade.h"
 #include "schedule/schedule_screen.h"
 #include "stats/columns.h"
+#include "stats/header_cells.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 
@@ -272,6 +275,36 @@ void quit(ListScreen& s, int) {
   CLEARSCREEN(0);
   s.leaving = true;
 }
+
+// The mouse on the list: a click on a row puts the cursor on its entry (and the column
+// cursor on an editable column clicked), a click on the header row sorts by the column
+// clicked (a second click turns the direction), the wheel scrolls three rows. A click
+// anywhere else does nothing. The rows are where SHOWFULLLIST draws them, however many.
+void mouse(ListScreen&, int) {
+  const console::MouseEvent& m = MOUSEEVENT;
+  const int x = m.column - 1, headerRow = SCREENYORIGIN + 1, line = m.row - (SCREENYORIGIN + 2);
+  if (x < 0 || x >= console::COLUMNS) return;
+  if (m.action != console::MouseAction::CLICK) {
+    if (SCROLLLIST(m.action == console::MouseAction::WHEELUP ? -3 : +3)) SHOWFULLLIST();
+  } else if (m.row == headerRow) {
+    const int16_t column = HEADERCOLUMNAT(SORTCNT, COLUMNCNT, x);
+    if (column < 0) return;
+    if (column == SORTTYPE) {
+      SORTMODE = static_cast<int16_t>(1 - SORTMODE);
+      rebuild();
+    } else {
+      SORTTYPE = column;
+      rebuildKeepingCursor();
+    }
+    SHOWFULLLIST();
+  } else if (line >= 0 && line < SCREENLINES && PLAYERFIRSTLINE + line < PLAYERLISTLINES) {
+    PLAYERCURSORY = static_cast<int16_t>(line);
+    const LISTKIND& kind = SORTTABLE[SORTCNT];
+    for (int16_t c = 0; c < kind.COLUMNCOUNT; ++c)
+      if (CURSORCOLUMN(c) && x >= kind.COLUMNS[c].FIRSTX && x <= kind.COLUMNS[c].LASTX) PLAYERCURSORX = c;
+    SHOWFULLLIST();
+  }
+}
 void help(ListScreen&, int);
 
 namespace k = console::keys;
@@ -310,6 +343,7 @@ constexpr KEYENTRY<ListScreen> LISTKEYS[] = {
     {{'X'}, "X", "save", save},
     {{'Q', 'q', k::ESC}, "Q, Esc", "quit", quit},
     {{EXTKEY(k::F1), '?'}, "F1, ?", "this help", help},
+    {{EXTKEY(k::MOUSE)}, "", "", mouse, NOTLISTED<ListScreen>},
 };
 static_assert(KEYSUNIQUE(LISTKEYS));
 

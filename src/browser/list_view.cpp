@@ -2,12 +2,10 @@
 // the cursor line with its column cell; with PRINTTERI open, the whole list as text.
 #include "browser/list_view.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 
 #include "browser/player_rows.h"
 #include "browser/row_format.h"
@@ -18,6 +16,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
+#include "stats/header_cells.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 
@@ -80,53 +79,15 @@ void titleLines() {
             columnText(PLAYERCURSORX)});
 }
 
-// The header word of column c of the shown kind on page `page`: the word that is its
-// abbreviation over its cells; for a column without cells (a computed one) on its own page,
-// the n-th word that is its abbreviation, n its rank among that page's columns of the same
-// abbreviation (the header names them in the table's order). False where the page does not
-// show the column.
-bool headerWord(int16_t c, int16_t page, size_t& first, size_t& last) {
-  const int16_t kind = SORTCNT >= 0 && SORTCNT <= 2 ? SORTCNT : 0;
-  if (c < 0 || c >= COLUMNROWS(kind) || page < 0 || page > 2) return false;
-  const char* header = shownKind().HEADERS[page];
-  if (!header) return false;
-  const std::string_view text(header), abbr(COLUMNHEADER(kind, c));
-  const SORTCOLUMN* columns = shownKind().COLUMNS;
-  const SORTCOLUMN& d = columns[c];
-  const bool cells = d.FIRSTX != 0 || d.LASTX != 0;
-  if (!cells && d.PAGE != page) return false;
-  int rank = 0;
-  if (!cells)
-    for (int16_t other = 0; other < c; ++other)
-      if (columns[other].PAGE == page && abbr == COLUMNHEADER(kind, other)) ++rank;
-  for (size_t at = 0; at < text.size();) {
-    if (text[at] == ' ') {
-      ++at;
-      continue;
-    }
-    const size_t end = std::min(text.find(' ', at), text.size());
-    if (text.substr(at, end - at) == abbr) {
-      const bool over = static_cast<int>(at) <= d.LASTX && static_cast<int>(end) > d.FIRSTX;
-      if (cells ? over : rank-- == 0) {
-        first = at;
-        last = end - 1;
-        return true;
-      }
-    }
-    at = end;
-  }
-  return false;
-}
-
 // The sort column is marked in the header row by underlining its abbreviation, so that the
 // header's text stays as it is (and W's output with it).
 void markSortColumn() {
-  size_t first = 0, last = 0;
-  if (!headerWord(SORTTYPE, COLUMNCNT, first, last)) return;
+  int first = 0, last = 0;
+  if (!HEADERCELLS(SORTCNT, COLUMNCNT, SORTTYPE, &first, &last)) return;
   const int y = SCREENYORIGIN + 1;
   console::Cell cells[console::COLUMNS];
   console::screen().readRow(y, cells);
-  for (size_t x = first; x <= last && x < console::COLUMNS; ++x) cells[x].underline = true;
+  for (int x = first; x <= last && x < console::COLUMNS; ++x) cells[x].underline = true;
   console::screen().writeRow(y, cells);
 }
 

@@ -16,9 +16,13 @@ class Backend {
   // The same for a field being typed into, where a paste arrives as its printable bytes,
   // one per read.
   virtual int readFieldByte(const Screen& screen) { return readByte(screen); }
-  // The same, or keys::RESIZED when the terminal's size changed before a key came (the list
-  // screen lays itself out again; every other wait just shows the screen again).
-  virtual int readByteOrResize(const Screen& screen) { return readByte(screen); }
+  // The same for a screen that takes the mouse: a mouse event arrives as an extended key,
+  // 0 and then keys::MOUSE, with the event in MOUSEEVENT. The other reads drop the mouse.
+  virtual int readEventByte(const Screen& screen) { return readByte(screen); }
+  // The list screen's read: keys and the mouse as readEventByte, or keys::RESIZED when the
+  // terminal's size changed before a key came (the list lays itself out again; every other
+  // wait just shows the screen again).
+  virtual int readByteOrResize(const Screen& screen) { return readEventByte(screen); }
   // The rows the terminal shows now, or 0 where there is no terminal to ask.
   virtual int terminalRows() { return 0; }
   // Presents the screen and returns a key byte that arrives within milliseconds, or -1

@@ -13,6 +13,7 @@
 #include "console/key_wait.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/visible_text.h"
 
 int16_t SCREENLINES = 21;
 int16_t SCREENHEIGHT = FOLLOWTERMINAL;
@@ -151,7 +152,8 @@ void PPRINT(const char* text) {
     console::screen().write(text);
     return;
   }
-  std::string_view t(text);
+  // A name's control bytes would act on the terminal or printer the list reaches.
+  const std::string t = console::visibleCp437(text);
   fwrite(t.data(), 1, t.size(), PRINTTERI);
   fputc('\n', PRINTTERI);
 }
@@ -169,6 +171,11 @@ int GETKEYORRESIZE() {
 int GETFIELDKEY() {
   const int kept = console::takeKeptKey();
   return kept >= 0 ? kept : console::backend().readFieldByte(console::screen());
+}
+
+int GETEVENTKEY() {
+  const int kept = console::takeKeptKey();
+  return kept >= 0 ? kept : console::backend().readEventByte(console::screen());
 }
 
 void SHOWSCREEN() { console::backend().show(console::screen()); }

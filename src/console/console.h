@@ -34,10 +34,14 @@ void PPRINT(const char* text);
 
 // One key byte, waiting (extended keys arrive as 0, then the scan code).
 int GETKEY();
-// The same, or keys::RESIZED when the terminal's size changed before a key came.
+// The list screen's read: as GETEVENTKEY, or keys::RESIZED when the terminal's size
+// changed before a key came.
 int GETKEYORRESIZE();
 // The same for a field being typed into: a paste arrives there as its printable bytes.
 int GETFIELDKEY();
+// The same for a screen that takes the mouse: a click or a turn of the wheel arrives as 0
+// and keys::MOUSE, the event in MOUSEEVENT (console/mouse.h).
+int GETEVENTKEY();
 // Puts the screen on the terminal now, for a message shown before slow work.
 void SHOWSCREEN();
 // Gives the terminal back before the program prints its last words and ends.

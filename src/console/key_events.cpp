@@ -57,6 +57,29 @@ int characterByte(uint16_t c) {
 
 }  // namespace
 
+bool consoleMouseEvent(const ConsoleMouseEvent& e, uint32_t* held, MouseEvent* out) {
+  const uint32_t before = *held;
+  *held = e.buttons & 0xFFFF;  // with the wheel, the high word is its turn
+  if (e.x < 0 || e.y < 0 || e.x >= INT16_MAX || e.y >= INT16_MAX) return false;
+  MouseAction action;
+  if (e.flags & MOUSEHWHEELED) {
+    return false;
+  } else if (e.flags & MOUSEWHEELED) {
+    const int16_t turn = static_cast<int16_t>(e.buttons >> 16);
+    if (turn == 0) return false;
+    action = turn > 0 ? MouseAction::WHEELUP : MouseAction::WHEELDOWN;
+  } else if (e.flags & MOUSEMOVED) {
+    return false;
+  } else {
+    // A press of the left button; the second press of a double click comes as DOUBLECLICK.
+    const bool left = e.buttons & FROMLEFT1STBUTTONPRESSED;
+    if (!left || ((before & FROMLEFT1STBUTTONPRESSED) && !(e.flags & DOUBLECLICK))) return false;
+    action = MouseAction::CLICK;
+  }
+  *out = MouseEvent{action, static_cast<int16_t>(e.x + 1), static_cast<int16_t>(e.y + 1)};
+  return true;
+}
+
 int consoleKeyBytes(const ConsoleKeyEvent& e, int out[2]) {
   // A character typed as Alt and digits on the numeric keypad arrives with Alt's release.
   if (!e.down) {

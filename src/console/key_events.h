@@ -1,8 +1,11 @@
 #pragma once
-// Key events of the Windows console as the program's key bytes. The event is given in
-// plain numbers (the console's virtual-key code, virtual-scan code, UTF-16 character and
-// modifier flags), so the mapping is the same data on every system and is tested on each.
+// Key and mouse events of the Windows console as the program's key bytes and mouse
+// events. An event is given in plain numbers (the console's virtual-key code, virtual-scan
+// code, UTF-16 character and modifier flags; the mouse's buttons, flags and cell), so the
+// mapping is the same data on every system and is tested on each.
 #include <cstdint>
+
+#include "console/mouse.h"
 
 namespace console {
 
@@ -27,5 +30,24 @@ constexpr uint32_t LEFTCTRLPRESSED = 0x0008;
 // their code page 437 byte, Enter is 13 (also from Ctrl+Enter's 10), Backspace 8 (also
 // from 127), and Ctrl+Z, which suspends the editor on Linux, is ignored.
 int consoleKeyBytes(const ConsoleKeyEvent& event, int out[2]);
+
+struct ConsoleMouseEvent {
+  uint32_t buttons = 0;  // dwButtonState: the buttons held; the wheel's turn in the high word
+  uint32_t flags = 0;    // dwEventFlags
+  int x = 0, y = 0;      // dwMousePosition: the cell of the screen buffer, 0-based
+};
+
+// The console's mouse flags (dwButtonState, dwEventFlags).
+constexpr uint32_t FROMLEFT1STBUTTONPRESSED = 0x0001;
+constexpr uint32_t MOUSEMOVED = 0x0001;
+constexpr uint32_t DOUBLECLICK = 0x0002;
+constexpr uint32_t MOUSEWHEELED = 0x0004;
+constexpr uint32_t MOUSEHWHEELED = 0x0008;
+
+// The program's mouse event of a console mouse event, at the buffer's cell 1-based: a press
+// of the left button (the console reports a change of the buttons held, so *held keeps
+// them from event to event) or a turn of the wheel. False for every other event: a
+// release, a motion, another button, the horizontal wheel.
+bool consoleMouseEvent(const ConsoleMouseEvent& event, uint32_t* held, MouseEvent* out);
 
 }  // namespace console

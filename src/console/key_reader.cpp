@@ -1,8 +1,11 @@
 // The escape-sequence reader: CSI (ESC [ parameters intermediates final), SS3 (ESC O
-// and one byte), the Linux console's ESC [ [ letter, Alt as an ESC prefix, and the
-// bracketed paste between ESC [200~ and ESC [201~.
+// and one byte), the Linux console's ESC [ [ letter, Alt as an ESC prefix, the
+// bracketed paste between ESC [200~ and ESC [201~, and xterm's mouse reports: ESC [ < b ; x
+// ; y M (a press) or m (a release), and the old form ESC [ M and three bytes, each the
+// number plus 32.
 #include "console/key_reader.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -22,6 +25,30 @@ constexpr std::string_view PASTEEND = "\x1b[201~";
 Key ignored() { return Key{Key::Kind::IGNORED, 0, {}}; }
 Key extended(int scan) { return Key{Key::Kind::EXTENDED, scan, {}}; }
 Key byteKey(int b) { return Key{Key::Kind::BYTE, b, {}}; }
+Key mouseKey(int button, int column, int row, bool released) {
+  return Key{Key::Kind::MOUSE, button, {}, column, row, released};
+}
+
+// The numbers of an SGR mouse report's parameters after the '<': exactly three, each of
+// digits (held at 100000, far beyond any screen); false for anything else.
+bool mouseNumbers(std::string_view parameters, int out[3]) {
+  int count = 0;
+  bool digits = false;
+  out[0] = 0;
+  for (char c : parameters) {
+    if (c == ';') {
+      if (!digits || ++count == 3) return false;
+      out[count] = 0;
+      digits = false;
+    } else if (c >= '0' && c <= '9') {
+      out[count] = std::min(out[count] * 10 + (c - '0'), 100000);
+      digits = true;
+    } else {
+      return false;
+    }
+  }
+  return digits && count == 2;
+}
 
 // The key of ESC [ n ~ (also the final bytes ^ and @ of rxvt's Ctrl and Ctrl+Shift forms).
 Key tildeKey(int n) {
@@ -193,13 +220,13 @@ Key KeyReader::controlSequence(ByteSource& source) {
     }
   }
 
-  if (final == 'M' && parameters.empty() && intermediates.empty()) {
-    // A mouse report of the old form carries three raw bytes after the M.
-    for (int k = 0; k < 3; ++k)
-      if (next(source, timing_.sequenceDelayMs) < 0) break;
-    return ignored();
-  }
+  if (final == 'M' && parameters.empty() && intermediates.empty()) return oldMouseReport(source);
   if (!intermediates.empty()) return ignored();
+  if ((final == 'M' || final == 'm') && !parameters.empty() && parameters[0] == '<') {
+    int n[3];
+    if (!mouseNumbers(std::string_view(parameters).substr(1), n)) return ignored();
+    return mouseKey(n[0], n[1], n[2], final == 'm');
+  }
   if (!parameters.empty() && (parameters[0] < '0' || parameters[0] > ';'))
     return ignored();  // private parameters (< = > ?): reports, not keys
 
@@ -226,6 +253,19 @@ Key KeyReader::controlSequence(ByteSource& source) {
   if (given && numbers[0] > 1) return ignored();
   if (final == 'E' || final == 'Z') return ignored();  // keypad 5, Shift+Tab
   return letterKey(final);
+}
+
+// ESC [ M and three raw bytes: the button code, the column and the row, each plus 32. A
+// release names no button (3).
+Key KeyReader::oldMouseReport(ByteSource& source) {
+  int b[3];
+  for (int& x : b) {
+    x = next(source, timing_.sequenceDelayMs);
+    if (x < 0) return ignored();  // cut short
+  }
+  if (b[0] < 32 || b[1] <= 32 || b[2] <= 32) return ignored();
+  const int button = b[0] - 32;
+  return mouseKey(button, b[1] - 32, b[2] - 32, (button & 3) == 3 && button < 64);
 }
 
 // ESC O x (with xterm's old modifier digits between: ESC O 5 A).

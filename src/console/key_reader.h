@@ -3,8 +3,9 @@
 // for as an escape sequence, and an Alt+key as ESC and the key; read byte by byte, the
 // rest of such a sequence would act as keys of its own ('[' answering a question with no,
 // "15" lowering ratings). So every sequence is read whole: the keys the program knows
-// come back as their PC scan code, everything else is swallowed, and ESC on its own is
-// the Esc key only when nothing follows it within the escape delay.
+// come back as their PC scan code, a mouse report as one report, everything else is
+// swallowed, and ESC on its own is the Esc key only when nothing follows it within the
+// escape delay.
 #include <string>
 #include <string_view>
 
@@ -28,11 +29,14 @@ struct Key {
     EXTENDED,  // a known key without a byte: code is its PC scan code
     PASTE,     // a bracketed paste: text holds its printable bytes in code page 437
     RESIZE,    // the terminal changed its size
+    MOUSE,     // a mouse report: code is its button code, column and row its cell (1-based)
     IGNORED,   // a sequence or Alt+key the program has no use for, read whole
   };
   Kind kind = Kind::IGNORED;
   int code = 0;
   std::string text;
+  int column = 0, row = 0;  // MOUSE only
+  bool released = false;    // MOUSE only: a button was let go
 
   bool operator==(const Key&) const = default;
 };
@@ -60,6 +64,7 @@ class KeyReader {
   Key controlSequence(ByteSource& source);
   Key shiftedSequence(ByteSource& source);
   Key paste(ByteSource& source);
+  Key oldMouseReport(ByteSource& source);
   int character(ByteSource& source, int first);
 
   bool utf8_;

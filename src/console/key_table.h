@@ -36,6 +36,16 @@ inline int READKEYCODE() {
   const int key = GETKEY();
   return key == console::keys::EXTENDED ? EXTKEY(GETKEY()) : key;
 }
+// The same for a screen that takes the mouse: EXTKEY(keys::MOUSE) is a mouse event.
+inline int READEVENTCODE() {
+  const int key = GETEVENTKEY();
+  return key == console::keys::EXTENDED ? EXTKEY(GETKEY()) : key;
+}
+// A row that the help window leaves out (the mouse, which has no key to name).
+template <class Screen>
+bool NOTLISTED(const Screen&) {
+  return false;
+}
 
 // Runs the row that takes code; false when none does.
 template <class Screen, size_t N>

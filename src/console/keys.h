@@ -26,5 +26,7 @@ constexpr int INS = 82;
 constexpr int DEL = 83;
 constexpr int F11 = 133;  // F11 and F12 came later than the others: their codes stand apart
 constexpr int F12 = 134;
+// No key: a mouse event (console/mouse.h), as GETEVENTKEY returns it.
+constexpr int MOUSE = 240;
 
 }  // namespace console::keys

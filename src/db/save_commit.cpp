@@ -193,6 +193,32 @@ COMMITOUTCOME COMMITSTAGED(const std::vector<STAGEDFILE>& files, std::string* fa
 
 bool SAVEPENDING() { return ENTRYKINDOF(MANIFESTNAME) != ENTRYKIND::MISSING; }
 
+std::string PENDINGSAVENOTICE() {
+  if (!SAVEPENDING()) return {};
+  const std::string manifest = GAMEFOLDERPATH(MANIFESTNAME);
+  const FOLDERENTRY entry = ENTRYOF(MANIFESTNAME);
+  std::string text;
+  std::vector<Replacement> replacements;
+  if (entry.KIND != ENTRYKIND::REGULAR || !entry.TRUSTED || !READTRUSTEDFILE(MANIFESTNAME, (1 << 20) - 1, &text) ||
+      !parseManifest(text, &replacements))
+    return FORMATTED("'%s' is waiting, but it is not a save this program completes; these are the files as they are "
+                     "on disk", manifest.c_str());
+  // A replacement is made when its temporary is gone (the rename is the whole of it).
+  size_t made = 0;
+  for (const Replacement& r : replacements) made += ENTRYKINDOF(r.temporary) == ENTRYKIND::MISSING;
+  const std::string completes = "; the editor, or rinktool-import --apply, completes it";
+  if (made == 0)
+    return FORMATTED("an interrupted save is waiting ('%s'); these are the files as they were before it",
+                     manifest.c_str()) + completes;
+  if (made < replacements.size())
+    return FORMATTED("an interrupted save is waiting ('%s'); these are the files as they are on disk, %s of its %s "
+                     "files replaced and the others as they were before it",
+                     manifest.c_str(), std::to_string(made).c_str(), std::to_string(replacements.size()).c_str()) +
+           completes;
+  return FORMATTED("an interrupted save is waiting ('%s'); every file of it is in place already, only its manifest is "
+                   "left", manifest.c_str()) + completes;
+}
+
 RECOVERY RECOVERSAVE(std::string* failed, std::vector<std::string>* left) {
   std::vector<std::string> ignored;
   if (!left) left = &ignored;

@@ -24,6 +24,10 @@ COMMITOUTCOME COMMITSTAGED(const std::vector<STAGEDFILE>& files, std::string* fa
 
 // Whether a manifest is waiting to be completed.
 bool SAVEPENDING();
+// For a program that reads the league without completing a waiting save (the export, the
+// diff, a dry run of the import): one line saying that an interrupted save is waiting and
+// which state the files on disk hold meanwhile; empty when none is waiting. Touches nothing.
+std::string PENDINGSAVENOTICE();
 
 enum class RECOVERY {
   NOTHING,

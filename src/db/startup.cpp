@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/formatted.h"
 #include "console/options.h"
+#include "console/visible_text.h"
 #include "db/backups.h"
 #include "db/consistency.h"
 #include "db/files.h"
@@ -120,7 +121,7 @@ int MAIN(void (*prepareLists)(), void (*eventLoop)()) {
   if (status == 0) status = STARTUP(&error);
   if (status != 0) {
     ENDSCREEN();
-    if (!error.empty()) ERRORLINE(error);
+    if (!error.empty()) ERRORLINE(console::visibleText(error));
     return status;
   }
   CURSOROFF();

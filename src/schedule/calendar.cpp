@@ -83,6 +83,16 @@ void CALENDER(int16_t month, int16_t year) {
   }
 }
 
+int16_t CALENDARDAYAT(int16_t column, int16_t row, int16_t month, int16_t year) {
+  const int cellWidth = sizeof EMPTYCELL - 1;
+  if (month < 1 || month > 12 || row < FIRSTWEEKROW || row > LASTROW || column < GRIDCOLUMN ||
+      column >= GRIDCOLUMN + 7 * cellWidth)
+    return 0;
+  const int leading = GETWEEKDAY(1, month, year);
+  const int day = (row - FIRSTWEEKROW) * 7 + (column - GRIDCOLUMN) / cellWidth - leading + 1;
+  return static_cast<int16_t>(day >= 1 && day <= MONTHLEN[month - 1] ? day : 0);
+}
+
 void CALDAY(const uint8_t* record, int16_t day) {
   const uint8_t* const limit = SCHEDULELIMIT();
   auto ofThisMonth = [&](const uint8_t* r) { return r < limit && r[GAMEMONTH] == MONTH; };

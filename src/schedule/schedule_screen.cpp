@@ -7,6 +7,7 @@
 #include "console/help.h"
 #include "console/key_table.h"
 #include "console/keys.h"
+#include "console/mouse.h"
 #include "db/names.h"
 #include "db/tables.h"
 #include "schedule/calendar.h"
@@ -138,6 +139,14 @@ void stepMonth(ScheduleScreen&, int code) {
   clampDay();
   PUTSCHEDULE();
 }
+// A click on a day of the calendar shows that day; the wheel and every other cell do nothing.
+void pickDay(ScheduleScreen&, int) {
+  if (MOUSEEVENT.action != console::MouseAction::CLICK) return;
+  const int16_t day = CALENDARDAYAT(MOUSEEVENT.column, MOUSEEVENT.row, MONTH, YEAR);
+  if (day == 0) return;
+  DAY = day;
+  PUTSCHEDULE();
+}
 void leave(ScheduleScreen& s, int) { s.leaving = true; }
 void help(ScheduleScreen&, int) { SCHEDULEHELP(); }
 
@@ -148,6 +157,7 @@ constexpr KEYENTRY<ScheduleScreen> SCHEDULEKEYS[] = {
     {{EXTKEY(k::DOWN), EXTKEY(k::UP)}, "Down, Up", "previous, next month", stepMonth},
     {{k::ESC}, "Esc", "back to the list", leave},
     {{EXTKEY(k::F1), '?'}, "F1, ?", "this help", help},
+    {{EXTKEY(k::MOUSE)}, "", "", pickDay, NOTLISTED<ScheduleScreen>},
 };
 static_assert(KEYSUNIQUE(SCHEDULEKEYS));
 
@@ -161,5 +171,5 @@ void SCHEDULE() {
   CLEARSCREEN(0);
   PUTSCHEDULE();
   ScheduleScreen screen;
-  while (!screen.leaving) DISPATCHKEY(SCHEDULEKEYS, screen, READKEYCODE());
+  while (!screen.leaving) DISPATCHKEY(SCHEDULEKEYS, screen, READEVENTCODE());
 }

@@ -1,6 +1,6 @@
 // The key-sequence reader fed byte streams with pauses: every sequence shape the common
 // terminals send, a lone ESC, ESC and a byte after the delay, sequences cut short, Alt,
-// pastes and UTF-8 letters.
+// pastes, mouse reports and UTF-8 letters.
 #include "console/key_reader.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,10 @@ Key B(int code) { return Key{Key::Kind::BYTE, code, {}}; }
 Key X(int scan) { return Key{Key::Kind::EXTENDED, scan, {}}; }
 Key P(std::string text) { return Key{Key::Kind::PASTE, 0, std::move(text)}; }
 Key I() { return Key{Key::Kind::IGNORED, 0, {}}; }
+// A mouse report: button code, cell, pressed or released.
+Key M(int button, int column, int row, bool released = false) {
+  return Key{Key::Kind::MOUSE, button, {}, column, row, released};
+}
 
 struct ReaderCase {
   const char* name;
@@ -76,9 +80,10 @@ std::ostream& operator<<(std::ostream& out, const ReaderCase& c) { return out <<
 namespace console {
 // Printed as text so that a failing case reads as the key it got.
 void PrintTo(const Key& k, std::ostream* out) {
-  static const char* kinds[] = {"BYTE", "EXTENDED", "PASTE", "RESIZE", "IGNORED"};
+  static const char* kinds[] = {"BYTE", "EXTENDED", "PASTE", "RESIZE", "MOUSE", "IGNORED"};
   *out << kinds[static_cast<int>(k.kind)] << "(" << k.code;
   if (!k.text.empty()) *out << ", \"" << k.text << "\"";
+  if (k.kind == Key::Kind::MOUSE) *out << " at " << k.column << "," << k.row << (k.released ? " released" : "");
   *out << ")";
 }
 }  // namespace console
@@ -158,8 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"private reports", {{0, ESC + "[?1;2c" + ESC + "[>0;95;0c"}}, {I(), I()}},
         ReaderCase{"focus in and out", {{0, ESC + "[I" + ESC + "[O"}}, {I(), I()}},
         ReaderCase{"Shift+Tab and keypad 5", {{0, ESC + "[Z" + ESC + "[E"}}, {I(), I()}},
-        ReaderCase{"an old mouse report", {{0, ESC + "[M !!"}, {0, "q"}}, {I(), B('q')}},
-        ReaderCase{"an SGR mouse report", {{0, ESC + "[<0;12;5M"}}, {I()}},
         ReaderCase{"intermediate byte", {{0, ESC + "[2$"}, {0, "~"}}, {I()}},
         ReaderCase{"a very long sequence", {{0, ESC + "[" + std::string(60, '1') + "~x"}}, {I(), B('x')}},
         // cut short: what came is dropped, what comes after the pause is keys again
@@ -167,6 +170,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"cut by a new sequence", {{0, ESC + "[1" + ESC + "[B"}}, {I(), X(keys::DOWN)}},
         ReaderCase{"cut by a control byte", {{0, ESC + "[1\r"}, {0, "x"}}, {I(), B('x')}},
         ReaderCase{"Linux F key cut short", {{0, ESC + "[["}, {400, "A"}}, {I(), B('A')}},
+        // mouse reports: one report each, never keys
+        ReaderCase{"SGR press and release", {{0, ESC + "[<0;12;5M" + ESC + "[<0;12;5m"}, {0, "q"}},
+                   {M(0, 12, 5), M(0, 12, 5, true), B('q')}},
+        ReaderCase{"SGR wheel and buttons with modifiers",
+                   {{0, ESC + "[<64;1;1M" + ESC + "[<65;80;25M" + ESC + "[<16;3;4M" + ESC + "[<2;9;9M"}},
+                   {M(64, 1, 1), M(65, 80, 25), M(16, 3, 4), M(2, 9, 9)}},
+        ReaderCase{"SGR report in pieces", {{0, ESC + "[<0;1"}, {200, "2;"}, {200, "7M"}, {0, "x"}},
+                   {M(0, 12, 7), B('x')}},
+        ReaderCase{"SGR report cut short", {{0, ESC + "[<0;12"}, {400, ";7M"}},
+                   {I(), B(';'), B('7'), B('M')}},
+        ReaderCase{"SGR cells beyond any screen are held", {{0, ESC + "[<0;4294967296;99999999M"}},
+                   {M(0, 100000, 100000)}},
+        ReaderCase{"malformed SGR reports are swallowed",
+                   {{0, ESC + "[<0;12M" + ESC + "[<0;1;2;3M" + ESC + "[<;1;2M" + ESC + "[<0:1;2;3M" +
+                            ESC + "[<0;1;2~" + ESC + "[<M"}, {0, "z"}},
+                   {I(), I(), I(), I(), I(), I(), B('z')}},
+        ReaderCase{"an SGR report at 300 columns", {{0, ESC + "[<0;300;2M"}}, {M(0, 300, 2)}},
+        ReaderCase{"old form press and release", {{0, ESC + "[M +%" + ESC + "[M#+%"}, {0, "q"}},
+                   {M(0, 11, 5), M(3, 11, 5, true), B('q')}},
+        ReaderCase{"old form wheel", {{0, ESC + "[Ma!!" + ESC + "[M`!!"}}, {M(65, 1, 1), M(64, 1, 1)}},
+        ReaderCase{"old form cut short", {{0, ESC + "[M !"}, {400, "q"}}, {I(), B('q')}},
+        ReaderCase{"old form with a cell of 0", {{0, ESC + "[M  !"}, {0, "q"}}, {I(), B('q')}},
         // ordinary bytes
         ReaderCase{"Enter, LF, Backspace, DEL, NUL",
                    {{0, std::string("\r\n\b\x7f") + std::string(1, '\0') + "z"}},

@@ -87,12 +87,13 @@ text_rows=$(export_ --all | wc -l)
 [ "$rows" = "$text_rows" ] || fail "CSV has $rows lines, the text list $text_rows"
 head -1 "$E2E_TMP/players.csv" | grep -q '^team,position,jersey number,name,games played,' ||
   fail "CSV header: $(head -1 "$E2E_TMP/players.csv")"
-# Every record has the 29 columns and the key (the sample's names hold no commas or quotes).
+# Every record has the 29 columns, the key, the name's two fields and what the file holds
+# (the sample's names hold no commas or quotes).
 fields=$(tr -d '\r' <"$E2E_TMP/players.csv" | awk -F, '{ print NF }' | sort -u)
-[ "$fields" = 30 ] || fail "CSV field counts: $fields"
-head -1 "$E2E_TMP/players.csv" | tr -d '\r' | grep -q ',face-offs,key$' || fail "CSV key column"
+[ "$fields" = 33 ] || fail "CSV field counts: $fields"
+head -1 "$E2E_TMP/players.csv" | tr -d '\r' | grep -q ',face-offs,key,first_name,last_name,values$' || fail "CSV key column"
 iconv -f UTF-8 -t UTF-8 "$E2E_TMP/players.csv" >/dev/null || fail "CSV is not UTF-8"
-pass "CSV: header, 29 fields and the key per record, CRLF, UTF-8"
+pass "CSV: header, 29 fields, the key, the name's fields and the values per record, CRLF, UTF-8"
 
 # Goals (column 6) in the CSV are the G column of the text rows, row by row.
 paste -d' ' <(export_ --all | tail -n +2 | cut -c36- | awk '{ print $2 }') \

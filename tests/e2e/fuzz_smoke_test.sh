@@ -26,3 +26,15 @@ if [ "$status" != 0 ]; then
 fi
 grep -q '^Done [0-9]* runs' "$log" || { tail -n 40 "$log" >&2; echo "FAIL: the fuzzer did not run" >&2; exit 1; }
 echo "ok: ${seconds} s of fuzzing without a fault"
+
+# Ten seconds of the import's readers (fuzz/import_fuzzer.cpp) from the seeds it writes.
+FUZZ_TARGET=import bash "$source_dir/fuzz/run.sh" "$build" 10 --fresh > "$log" 2>&1
+status=$?
+grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
+if [ "$status" != 0 ]; then
+  tail -n 80 "$log" >&2
+  echo "FAIL: the import fuzzer found a fault (status $status); the input is in $build/import-fuzz-artifacts" >&2
+  exit 1
+fi
+grep -q '^Done [0-9]* runs' "$log" || { tail -n 40 "$log" >&2; echo "FAIL: the import fuzzer did not run" >&2; exit 1; }
+echo "ok: 10 s of the import fuzzer without a fault"

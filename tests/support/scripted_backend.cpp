@@ -28,6 +28,25 @@ ScriptedBackend& ScriptedBackend::paste(std::string_view bytes) {
   return *this;
 }
 
+ScriptedBackend& ScriptedBackend::mouse(MouseAction action, int column, int row) {
+  Entry e{-1, false};
+  e.mouse = true;
+  e.event = {action, static_cast<int16_t>(column), static_cast<int16_t>(row)};
+  queue_.push_back(e);
+  return *this;
+}
+
+int ScriptedBackend::readEventByte(const Screen& screen) {
+  while (takeResize()) {  // a wait other than the list's only shows the screen again
+  }
+  if (queue_.empty() || !queue_.front().mouse) return readByte(screen);
+  runIdleWork();
+  MOUSEEVENT = queue_.front().event;
+  queue_.front() = {keys::MOUSE, false};  // the second byte, as the terminal gives it
+  ++reads_;
+  return keys::EXTENDED;
+}
+
 ScriptedBackend& ScriptedBackend::resize(int rows) {
   queue_.push_back({0, false, rows});
   return *this;
@@ -41,7 +60,7 @@ bool ScriptedBackend::takeResize() {
 }
 
 int ScriptedBackend::readByteOrResize(const Screen& screen) {
-  return takeResize() ? keys::RESIZED : readByte(screen);
+  return takeResize() ? keys::RESIZED : readEventByte(screen);
 }
 
 int ScriptedBackend::readByte(const Screen&) {
@@ -51,7 +70,7 @@ int ScriptedBackend::readByte(const Screen&) {
     if (queue_.empty()) throw ScriptEnded();
     Entry e = queue_.front();
     queue_.pop_front();
-    if (e.pasted) continue;  // a paste outside a field is dropped whole
+    if (e.pasted || e.mouse) continue;  // a paste outside a field is dropped whole, the mouse too
     ++reads_;
     return e.byte;
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/backend.h"
+#include "console/mouse.h"
 
 namespace console {
 
@@ -15,6 +16,9 @@ class ScriptedBackend : public Backend {
   ScriptedBackend& key(int byte);
   ScriptedBackend& ext(int scanCode);             // an extended key: 0 then the scan code
   ScriptedBackend& paste(std::string_view bytes);  // a bracketed paste of these bytes (cp437)
+  // A mouse event at a cell of the screen: only a read for events takes it, others drop it.
+  ScriptedBackend& mouse(MouseAction action, int column, int row);
+  ScriptedBackend& click(int column, int row) { return mouse(MouseAction::CLICK, column, row); }
   // The terminal takes this many rows, between the keys before and after.
   ScriptedBackend& resize(int rows);
   // The rows the terminal has now (0: none to ask, as without a terminal).
@@ -25,6 +29,7 @@ class ScriptedBackend : public Backend {
   size_t reads() const { return reads_; }
   int readByte(const Screen& screen) override;
   int readFieldByte(const Screen& screen) override;
+  int readEventByte(const Screen& screen) override;
   int readByteWithin(const Screen& screen, int milliseconds) override;
 
  private:
@@ -32,6 +37,8 @@ class ScriptedBackend : public Backend {
     int byte;
     bool pasted;
     int rows = 0;  // set: a resize to this many rows, not a key
+    bool mouse = false;
+    MouseEvent event{};
   };
   bool takeResize();
   std::deque<Entry> queue_;

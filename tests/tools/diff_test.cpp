@@ -78,10 +78,18 @@ TEST(Diff, ListsExactlyTheEditsOfEveryKind) {
   // The same differences for scripts.
   const ToolRun csv = run("rinktool-diff", {"--format", "csv", a.path().string(), b.path().string()}, io.path());
   EXPECT_EQ(csv.status, 1);
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1), "record,field,old,new\r\n");
-  EXPECT_NE(csv.out.find("\r\nschedule,game 2,\"Oct 6, BEA - CAT, not played\",\"Oct 6, BEA - CAT, 4-1\"\r\n"),
-            std::string::npos) << csv.out;
-  EXPECT_EQ(outputLines(csv.out).size(), 9u);
+  // The record in its parts: the kind, the key or team index and the name, each a column.
+  EXPECT_EQ(outputLines(csv.out), (std::vector<std::string>{
+                                      "kind,key,name,field,old,new\r",
+                                      "player,0,Al Zed,goals,5,6\r",
+                                      "player,0,Al Zed,speed,75,85\r",
+                                      "player,0,Al Zed,play-off assists,0,2\r",
+                                      "team,0,Aces,goals scored,40,41\r",
+                                      "team,0,Aces,roster slot 1,Al Zed,Bo Young\r",
+                                      "team,0,Aces,\"Forward line 1, place 2\",(empty),Cy Xu\r",
+                                      "team,1,Bears,roster slot 1,Bo Young,Al Zed\r",
+                                      "schedule,,schedule,game 2,\"Oct 6, BEA - CAT, not played\",\"Oct 6, BEA - CAT, 4-1\"\r",
+                                  }));
   const ToolRun json = run("rinktool-diff", {"--format=json", a.path().string(), b.path().string()}, io.path());
   EXPECT_EQ(json.status, 1);
   EXPECT_NE(json.out.find("  {\"record\": \"Al Zed (key 0)\", \"field\": \"speed\", \"old\": \"75\", \"new\": \"85\"},\n"),

@@ -290,7 +290,9 @@ TEST(ExportCsv, ValuesAreTheNumbersTheRowsShow) {
       for (size_t i = 1; i < rows.size(); ++i) {
         std::istringstream values(rows[i].substr(p.prefix));
         const auto fields = csvFields(records[i]);
-        ASSERT_EQ(fields.size(), static_cast<size_t>(COLUMNROWS(p.kind)) + 1) << what;  // and the key
+        // and the key, the added columns and what the file holds
+        ASSERT_EQ(fields.size(), static_cast<size_t>(COLUMNROWS(p.kind)) + (p.kind == KINDTEAMS ? 3 : 4)) << what;
+        EXPECT_EQ(fields.back(), std::string(playoffs ? "playoffs" : "season") + (changes ? " changes" : "")) << what;
         for (int16_t c : columns) {
           std::string shown;
           values >> shown;
@@ -323,7 +325,7 @@ TEST(ExportCsv, HeaderUnitsNamesAndQuoting) {
             (std::vector<std::string>{"ACE", "C", "11", "Al Zed", "10", "5", "2", "7", "12", "-3",
                                       "1", "0", "30", "16.7", "R", "60", "95", "50", "85",
                                       "40", "75", "30", "100", "55", "90", "45", "80", "35",
-                                      "95", "0"}));
+                                      "95", "0", "Al", "Zed", "season"}));
   // Code page 437 bytes come out as UTF-8; a comma and quotes are quoted.
   EXPECT_NE(records[6].find("J\xC3\xB6rg M\xC3\xBCller"), std::string::npos) << records[6];
   EXPECT_NE(records[7].find(",\"Pat O,Neil \"\"Jr\"\"\","), std::string::npos) << records[7];
@@ -345,8 +347,11 @@ TEST(ExportCsv, HeaderUnitsNamesAndQuoting) {
   const auto t = split(teams.out, "\r\n");
   ASSERT_EQ(t.size(), 27u);  // header and 26 teams
   const auto aces = csvFields(t[1]), bears = csvFields(t[2]), cats = csvFields(t[3]);
-  ASSERT_EQ(aces.size(), 27u);
-  EXPECT_EQ(t[0].substr(t[0].size() - 20), ",over all,team_index");
+  ASSERT_EQ(aces.size(), 29u);
+  EXPECT_EQ(t[0].substr(t[0].size() - 32), ",over all,team_index,team,values");
+  // The team's code joins the player lists' "team".
+  EXPECT_EQ(aces[27], "ACE");
+  EXPECT_EQ(aces[28], "season");
   EXPECT_EQ(aces[26], "0");
   EXPECT_EQ(cats[26], "2");
   EXPECT_EQ(aces[0], "Aces");
@@ -366,13 +371,16 @@ TEST(ExportJson, ObjectsWithKeysAndEscapes) {
   l.writeTo(dir.path());
   const ToolRun r = runTool({"--all", "--format", "json", "--sort", "name"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(r.out.substr(0, 2), "[\n");
-  ASSERT_EQ(r.out.substr(r.out.size() - 2), "]\n");
-  const auto lines = split(r.out, "\n");
-  ASSERT_EQ(lines.size(), 12u);  // [, 10 skaters, ]
-  // By last name: Ames first.
-  EXPECT_EQ(lines[1].rfind("  {\"key\": 364, \"team\": \"CAT\", \"position\": \"R\", ", 0), 0u) << lines[1];
+  ASSERT_EQ(r.out.substr(0, 36), "{\n  \"values\": \"season\",\n  \"rows\": [\n");
+  ASSERT_EQ(r.out.substr(r.out.size() - 6), "  ]\n}\n");
+  auto lines = split(r.out, "\n");
+  ASSERT_EQ(lines.size(), 15u);  // {, values, rows, 10 skaters, ], }
+  lines.erase(lines.begin(), lines.begin() + 2);
+  lines.pop_back();
+  // By last name: Ames first; the added name columns last.
+  EXPECT_EQ(lines[1].rfind("    {\"key\": 364, \"team\": \"CAT\", \"position\": \"R\", ", 0), 0u) << lines[1];
   EXPECT_NE(lines[1].find("\"name\": \"Tim Ames\", \"games played\": 10,"), std::string::npos);
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 44), ", \"first_name\": \"Tim\", \"last_name\": \"Ames\"},");
   // 1 goal in 1 shot: the ratio rounds to the nearest, 1000 per mille.
   EXPECT_NE(lines[1].find("\"shooting percentage\": 100.0,"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find("\"shoots\": \"L\""), std::string::npos) << lines[1];
@@ -389,14 +397,15 @@ TEST(ExportJson, ObjectsWithKeysAndEscapes) {
   const ToolRun teams = runTool({"--list", "teams", "--format", "json", "--sort", "GP", "--desc"}, dir.path());
   ASSERT_EQ(teams.status, 0) << teams.err;
   // Cats played 12, Bears 11, Aces 10; then the 23 teams without games, in name order Z-A.
-  EXPECT_EQ(teams.out.rfind("[\n  {\"team_index\": 2, \"name\": \"Cats\", \"games played\": 12, ", 0), 0u)
+  EXPECT_EQ(teams.out.rfind("{\n  \"values\": \"season\",\n  \"rows\": [\n    {\"team_index\": 2, \"name\": \"Cats\", \"games played\": 12, ", 0), 0u)
       << teams.out.substr(0, 200);
   EXPECT_NE(teams.out.find("\"over all\": "), std::string::npos);
+  EXPECT_NE(teams.out.find(", \"team\": \"CAT\"},\n"), std::string::npos);
 
-  // An empty list is an empty array.
-  const ToolRun none = runTool({"--list", "goalies", "--team", "CAT", "--format", "json"}, dir.path());
+  // An empty list is an empty array; the field says what the list settings make of it.
+  const ToolRun none = runTool({"--list", "goalies", "--team", "CAT", "--playoffs", "--format", "json"}, dir.path());
   EXPECT_EQ(none.status, 0) << none.err;
-  EXPECT_EQ(none.out, "[]\n");
+  EXPECT_EQ(none.out, "{\n  \"values\": \"playoffs\",\n  \"rows\": []\n}\n");
 }
 
 TEST(ExportJson, KeysAreUniqueColumnTexts) {
@@ -406,6 +415,9 @@ TEST(ExportJson, KeysAreUniqueColumnTexts) {
     for (int16_t c = 0; c < COLUMNROWS(kind); ++c) ++seen[SORTTABLE[kind].TEXTS[c]];
     seen["key"]++;
     seen["team_index"]++;
+    seen["values"]++;  // and the added columns
+    if (kind == KINDTEAMS) seen["team"]++;
+    else seen["first_name"]++, seen["last_name"]++;
     for (const auto& [text, count] : seen) EXPECT_EQ(count, 1) << text << " in kind " << kind;
   }
 }

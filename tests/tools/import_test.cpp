@@ -3,9 +3,12 @@
 // own edit and save give.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <regex>
 
 #include "browser/record_editor.h"
 #include "console/backend.h"
@@ -155,7 +158,9 @@ TEST_P(ImportCases, ReportStatusAndFiles) {
     if (c.status == 0) {
       std::string expected;
       for (const std::string& line : c.out) expected += line + "\n";
-      EXPECT_EQ(r.out, apply && expected == "No changes\n" ? "No changes; nothing written\n" : expected);
+      if (apply && expected.size() >= 11 && expected.compare(expected.size() - 11, 11, "No changes\n") == 0)
+        expected.insert(expected.size() - 1, "; nothing written");
+      EXPECT_EQ(r.out, expected);
       EXPECT_EQ(r.err, "");
     } else {
       EXPECT_EQ(r.out, "");
@@ -194,7 +199,12 @@ std::function<void(Table&)> keep(std::vector<std::string> names) {
 INSTANTIATE_TEST_SUITE_P(
     Sample, ImportCases,
     ::testing::Values(
-        ImportCase{"UnchangedSubset", "players", keep({"key", "goals", "speed"}), {}, 0, {"No changes"}, {}},
+        // Without the "values" column the file is taken as the regular season's, and said so.
+        ImportCase{"UnchangedSubset", "players", keep({"key", "goals", "speed"}), {}, 0,
+                   {"note: edited.csv has no \"values\"; taken as the regular season's values (--playoffs for the play-offs')",
+                    "No changes"}, {}},
+        ImportCase{"UnchangedSubsetOfPlayoffs", "players", keep({"key", "goals", "speed"}), {"--playoffs"}, 0,
+                   {"note: edited.csv has no \"values\"; taken as the play-offs' values (--playoffs)", "No changes"}, {}},
         ImportCase{"UnknownColumn", "players", [](Table& t) { t[0][column(t, "speed")] = "velocity"; }, {}, 1, {},
                    {"edited.csv: unknown column 'velocity' for the players and goalies"}},
         ImportCase{"NoKeyColumn", "players", keep({"name", "goals"}), {}, 1, {},
@@ -246,7 +256,7 @@ TEST(ImportChanges, ReportedAndStoredByTheEditorsRules) {
   const ToolRun dry = run("rinktool-import", {"--dir", dir.path().string(), "e.csv"}, io.path());
   ASSERT_EQ(dry.status, 0) << dry.err;
   const std::string newHand = t[1][column(t, "shoots")] == "L" ? "R" : "L";
-  EXPECT_EQ(dry.out, label + ": name: " + name + " \u2192 J\xC3\xB6rg M\xC3\xBCllerssonnenbe (J\xC3\xB6rg M\xC3\xBCllerssonnenbergerstein entered)\n" +
+  EXPECT_EQ(dry.out, "note: e.csv has no \"values\"; taken as the regular season's values (--playoffs for the play-offs')\n" + label + ": name: " + name + " \u2192 J\xC3\xB6rg M\xC3\xBCllerssonnenbe (J\xC3\xB6rg M\xC3\xBCllerssonnenbergerstein entered)\n" +
                          label + ": goals: " + goals + " \u2192 " + std::to_string(std::stoi(goals) + 3) + "\n" +
                          (speed == "100" ? "" : label + ": speed: " + speed + " \u2192 100 (102 entered)\n") +
                          label + ": shoots: " + t[1][column(t, "shoots")] + " \u2192 " + newHand + " (" + edited[1][5] + " entered)\n" +
@@ -271,7 +281,7 @@ TEST(ImportChanges, ReportedAndStoredByTheEditorsRules) {
   EXPECT_EQ(a[row][column(a, "shoots")], newHand);
 }
 
-TEST(ImportChanges, PlayoffColumnsGoToThePlayoffBlock) {
+TEST(ImportChanges, APlayoffFileGoesToThePlayoffBlock) {
   fixture::TempDir dir, io;
   sampleLeague(dir.path());
   const auto before = folderBytes(dir.path());
@@ -286,7 +296,8 @@ TEST(ImportChanges, PlayoffColumnsGoToThePlayoffBlock) {
   json.replace(start, end - start, std::to_string(old + 5));
   writeText(io.path() / "t.json", json);
   const int team = std::stoi(json.substr(json.find("\"team_index\": ") + 14));
-  const ToolRun applied = run("rinktool-import", {"--dir", dir.path().string(), "--playoffs", "--apply", "t.json"}, io.path());
+  // The file says it holds the play-offs: no --playoffs is needed.
+  const ToolRun applied = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "t.json"}, io.path());
   ASSERT_EQ(applied.status, 0) << applied.err;
   EXPECT_NE(applied.out.find(": goals scored: " + std::to_string(old) + " \u2192 " + std::to_string(old + 5) + "\n"),
             std::string::npos) << applied.out;
@@ -303,6 +314,262 @@ TEST(ImportChanges, PlayoffColumnsGoToThePlayoffBlock) {
   expected[word] = static_cast<char>(teams[word]);
   expected[word + 1] = static_cast<char>(teams[word + 1]);
   EXPECT_EQ(after.at("teams.db"), expected);
+}
+
+// Every CSV layout the export writes reads back as no change: each delimiter, the decimal
+// comma and the byte order mark, on every list, in the season and the play-offs (the file
+// says which; the import is given no --playoffs).
+TEST(ImportRoundTrip, EveryDelimiterDecimalAndByteOrderMark) {
+  fixture::TempDir dir, io;
+  sampleLeague(dir.path());
+  const auto before = folderBytes(dir.path());
+  struct Style {
+    std::vector<std::string> args;
+    std::string header;  // how the header starts, after the mark
+    bool bom;
+  } styles[] = {
+      {{}, "team,position,", false},
+      {{"--bom"}, "team,position,", true},
+      {{"--delimiter", ";"}, "team;position;", false},
+      {{"--delimiter", "tab"}, "team\tposition\t", false},
+      {{"--decimal-comma"}, "team;position;", false},  // ';' unless told otherwise
+      {{"--delimiter", ";", "--decimal-comma", "--bom"}, "team;position;", true},
+      {{"--delimiter", "tab", "--decimal-comma"}, "team\tposition\t", false},
+  };
+  for (const Style& style : styles)
+    for (const char* list : {"players", "goalies", "teams"})
+      for (bool playoffs : {false, true}) {
+        std::string what = std::string(list) + (playoffs ? " play-offs" : "");
+        for (const auto& a : style.args) what += " " + a;
+        SCOPED_TRACE(what);
+        std::vector<std::string> args = {"--dir", dir.path().string(), "--list", list, "--format", "csv",
+                                         "--output", "l.csv"};
+        if (std::string(list) != "teams") args.push_back("--all");
+        if (playoffs) args.push_back("--playoffs");
+        args.insert(args.end(), style.args.begin(), style.args.end());
+        const ToolRun exported = run("rinktool-export", args, io.path());
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const std::string csv = fixture::readText(io.path() / "l.csv");
+        EXPECT_EQ(csv.compare(0, 3, "\xEF\xBB\xBF") == 0, style.bom);
+        const std::string header = csv.substr(style.bom ? 3 : 0, csv.find("\r\n") - (style.bom ? 3 : 0));
+        if (std::string(list) != "teams") {
+          EXPECT_EQ(header.rfind(style.header, 0), 0u) << header;
+        }
+        // A decimal comma where the rows have decimals (the skaters' shooting percentage).
+        const bool comma = std::find(style.args.begin(), style.args.end(), "--decimal-comma") != style.args.end();
+        if (std::string(list) == "players") {
+          const size_t row = csv.find("\r\n") + 2;
+          const std::string line = csv.substr(row, csv.find("\r\n", row) - row);
+          EXPECT_EQ(std::regex_search(line, std::regex(comma ? "[;\t][0-9]+,[0-9][;\t]" : "[,;\t][0-9]+\\.[0-9][,;\t]")), true)
+              << line;
+        }
+        for (bool apply : {false, true}) {
+          std::vector<std::string> import = {"--dir", dir.path().string(), "l.csv"};
+          if (apply) import.push_back("--apply");
+          const ToolRun r = run("rinktool-import", import, io.path());
+          EXPECT_EQ(r.status, 0) << r.err;
+          EXPECT_EQ(r.out, apply ? "No changes; nothing written\n" : "No changes\n");
+          EXPECT_EQ(r.err, "");
+        }
+        EXPECT_EQ(folderBytes(dir.path()), before);
+      }
+}
+
+// What the file says it holds decides the block; --playoffs must agree with it; a Changes
+// file holds differences and is refused. Nothing is written by any of them.
+TEST(ImportValues, TheFileSaysWhatItHolds) {
+  fixture::TempDir dir, io;
+  sampleLeague(dir.path());
+  const auto before = folderBytes(dir.path());
+  struct Case {
+    const char* name;
+    std::vector<std::string> exportArgs, importArgs;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"season", {}, {}, 0, ""},
+      {"play-offs without --playoffs", {"--playoffs"}, {}, 0, ""},
+      {"play-offs with --playoffs", {"--playoffs"}, {"--playoffs"}, 0, ""},
+      {"season with --playoffs", {}, {"--playoffs"}, 1,
+       "rinktool-import: l.csv holds the regular season's values (values: season), but --playoffs names the "
+       "play-offs; nothing written\n"},
+      {"changes", {"--changes"}, {}, 1,
+       "rinktool-import: l.csv holds changes against a snapshot, not values (values: season changes; exported "
+       "with --changes); nothing written\n"},
+      {"play-off changes", {"--changes", "--playoffs"}, {"--ignore-computed"}, 1,
+       "rinktool-import: l.csv holds changes against a snapshot, not values (values: playoffs changes; exported "
+       "with --changes); nothing written\n"},
+  };
+  for (const Case& c : cases)
+    for (const char* format : {"csv", "json"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + format);
+      std::vector<std::string> args = {"--dir", dir.path().string(), "--all", "--format", format, "--output", "l.csv"};
+      args.insert(args.end(), c.exportArgs.begin(), c.exportArgs.end());
+      ASSERT_EQ(run("rinktool-export", args, io.path()).status, 0);
+      std::vector<std::string> import = {"--dir", dir.path().string(), "--apply", "l.csv"};
+      import.insert(import.end(), c.importArgs.begin(), c.importArgs.end());
+      const ToolRun r = run("rinktool-import", import, io.path());
+      EXPECT_EQ(r.status, c.status) << r.err;
+      EXPECT_EQ(r.err, c.err);
+      if (c.status == 0) {
+        EXPECT_EQ(r.out, "No changes; nothing written\n");
+      }
+      EXPECT_EQ(folderBytes(dir.path()), before);
+    }
+  // A CSV whose rows disagree, and a value nobody writes.
+  const ToolRun exported = run("rinktool-export", {"--dir", dir.path().string(), "--list", "teams", "--format", "csv"}, io.path());
+  Table t = csvTable(exported.out);
+  t[3][column(t, "values")] = "playoffs";
+  writeText(io.path() / "mixed.csv", csvText(t));
+  const ToolRun mixed = run("rinktool-import", {"--dir", dir.path().string(), "mixed.csv"}, io.path());
+  EXPECT_EQ(mixed.status, 1);
+  EXPECT_EQ(mixed.err, "rinktool-import: mixed.csv:4: values: 'playoffs', but 'season' at mixed.csv:2: one file holds "
+                       "one kind of values\n");
+  writeText(io.path() / "odd.json", "{\"values\": \"career\", \"rows\": []}");
+  const ToolRun odd = run("rinktool-import", {"--dir", dir.path().string(), "odd.json"}, io.path());
+  EXPECT_EQ(odd.status, 1);
+  EXPECT_EQ(odd.err, "rinktool-import: odd.json: values: 'career' is not season, playoffs, season changes or playoffs changes\n");
+}
+
+// Files as Excel saves them in each locale: a byte order mark, CRLF, the locale's list
+// separator, decimal commas, and quoted fields where a cell holds the separator, a quote or
+// a line break.
+TEST(ImportExcel, FilesOfEveryLocale) {
+  fixture::League l;
+  l.team(0, "ALP", "Alpha", "Alp");
+  const uint16_t skater = l.player(0, 9, 'C', "Wayne", "Skater");
+  l.stat(skater, GOALS, 5).stat(skater, SHOTS, 30);  // 16.7 per cent, a computed column
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Excel {
+    const char* locale;
+    std::string csv;
+    std::vector<std::string> out;
+  } files[] = {
+      {"fi, de, fr: ';' and decimal commas",
+       bom + "key;name;goals;shooting percentage;values\r\n0;\"Wayne;Jr Skater\";6;16,7;season\r\n",
+       {"Wayne Skater (key 0): name: Wayne Skater \u2192 Wayne;Jr Skater", "Wayne Skater (key 0): goals: 5 \u2192 6",
+        "2 changes in 1 player; nothing written (--apply saves them)"}},
+      {"a decimal point in a ';' file",
+       bom + "key;goals;shooting percentage;values\r\n0;6;16.7;season\r\n",
+       {"Wayne Skater (key 0): goals: 5 \u2192 6", "1 change in 1 player; nothing written (--apply saves them)"}},
+      {"en: ',' and decimal points",
+       bom + "key,name,goals,shooting percentage,values\r\n0,\"Wayne \"\"W\"\" Skater\",6,16.7,season\r\n",
+       {"Wayne Skater (key 0): name: Wayne Skater \u2192 Wayne \"W\" Skater", "Wayne Skater (key 0): goals: 5 \u2192 6",
+        "2 changes in 1 player; nothing written (--apply saves them)"}},
+      {"tab, a whole number written with its decimals",
+       "key\tgoals\tshooting percentage\r\n0\t6,0\t16,7\r\n\r\n",
+       {"note: e.csv has no \"values\"; taken as the regular season's values (--playoffs for the play-offs')",
+        "Wayne Skater (key 0): goals: 5 \u2192 6", "1 change in 1 player; nothing written (--apply saves them)"}},
+      {"first and last name on their own",
+       bom + "key;first_name;last_name;values\r\n0;Wayne;\"Sk\u00e4ter\";season\r\n",
+       {"Wayne Skater (key 0): last_name: Skater \u2192 Sk\u00e4ter", "1 change in 1 player; nothing written (--apply saves them)"}},
+      {"the name and its parts agreeing",
+       "key,name,first_name,last_name\r\n0,Gordie Howe,Gordie,Howe\r\n",
+       {"note: e.csv has no \"values\"; taken as the regular season's values (--playoffs for the play-offs')",
+        "Wayne Skater (key 0): name: Wayne Skater \u2192 Gordie Howe", "1 change in 1 player; nothing written (--apply saves them)"}},
+  };
+  for (const Excel& f : files) {
+    SCOPED_TRACE(f.locale);
+    fixture::TempDir dir, io;
+    l.writeTo(dir.path());
+    writeText(io.path() / "e.csv", f.csv);
+    const ToolRun r = run("rinktool-import", {"--dir", dir.path().string(), "e.csv"}, io.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string expected;
+    for (const auto& line : f.out) expected += line + "\n";
+    EXPECT_EQ(r.out, expected);
+    // Applied, the new values are in the files; the same file again is no change (but for
+    // the percentage, which follows the goals now).
+    const ToolRun applied = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "e.csv"}, io.path());
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    const ToolRun again = run("rinktool-import", {"--dir", dir.path().string(), "--ignore-computed", "e.csv"}, io.path());
+    EXPECT_NE(again.out.find("No changes\n"), std::string::npos) << again.out;
+  }
+
+  // Errors name the line a record starts on, past quoted line breaks; a name changed two
+  // ways at once is refused.
+  struct Bad {
+    const char* name;
+    std::string csv;
+    std::string err;
+  } bad[] = {
+      {"a line break in a quoted cell",
+       "key;points;goals;values\r\n0;\"5\r\n\";5;season\r\n0;x;5;season\r\n",
+       "rinktool-import: e.csv:4: key 0 has a row already, at e.csv:2\nrinktool-import: 1 error; nothing written\n"},
+      {"name and last name both changed",
+       "key,name,last_name\r\n0,Wayne Gretzky,Howe\r\n",
+       "rinktool-import: e.csv:2: last_name: 'Howe' differs from what the changed 'name' gives it; change one of the two\n"
+       "rinktool-import: 1 error; nothing written\n"},
+      {"fields the header lacks", "key;goals\r\n0;5;6\r\n", "rinktool-import: e.csv:2: 3 fields, the header has 2\n"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    fixture::TempDir dir, io;
+    l.writeTo(dir.path());
+    const auto before = folderBytes(dir.path());
+    writeText(io.path() / "e.csv", b.csv);
+    const ToolRun r = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "--ignore-computed", "e.csv"}, io.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, b.err);
+    EXPECT_EQ(folderBytes(dir.path()), before);
+  }
+}
+
+// Only a regular file is read, within the limit: a device never ends and a named pipe
+// with no writer would hold the tool for ever (timeout stands guard). The export's
+// --output refuses a pipe with no reader the same way.
+TEST(ImportFiles, OnlyRegularFilesWithinTheLimit) {
+  fixture::TempDir dir, io;
+  sampleLeague(dir.path());
+  const auto before = folderBytes(dir.path());
+  ASSERT_EQ(mkfifo((io.path() / "pipe").c_str(), 0600), 0);
+  {
+    std::ofstream big(io.path() / "big.csv", std::ios::binary);
+    big << "key,goals\r\n";
+  }
+  fs::resize_file(io.path() / "big.csv", (256u << 20) + 1);  // sparse: one byte past the limit
+  struct Refused {
+    const char* file;
+    std::string err;
+  } refused[] = {
+      {"/dev/zero", "rinktool-import: Couldn't read '/dev/zero': a device, not a file\n"},
+      {"pipe", "rinktool-import: Couldn't read 'pipe': not a regular file (a folder, a named pipe or a socket)\n"},
+      {".", "rinktool-import: Couldn't read '.': not a regular file (a folder, a named pipe or a socket)\n"},
+      {"big.csv", "rinktool-import: Couldn't read 'big.csv': larger than 256 MiB, more than any league's list\n"},
+      {"missing.csv", "rinktool-import: Couldn't read 'missing.csv': No such file or directory\n"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.file);
+    const ToolRun t = runProgram(toolPath("rinktool-import"), {"--dir", dir.path().string(), "--apply", r.file}, io.path(),
+                                 "ASAN_OPTIONS=detect_leaks=0 timeout 20 ");
+    EXPECT_EQ(t.status, 1);
+    EXPECT_EQ(t.err, r.err);
+  }
+  const ToolRun out = runProgram(toolPath("rinktool-export"), {"--dir", dir.path().string(), "--output", "pipe"}, io.path(),
+                                 "ASAN_OPTIONS=detect_leaks=0 timeout 20 ");
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.err, "rinktool-export: Couldn't open 'pipe' for writing: not a file or a device (a folder, a named pipe "
+                     "or a socket); nothing written\n");
+  // A device still takes the list, as W's does.
+  EXPECT_EQ(run("rinktool-export", {"--dir", dir.path().string(), "--output", "/dev/null"}, io.path()).status, 0);
+  EXPECT_EQ(folderBytes(dir.path()), before);
+}
+
+// A file of many bad rows lists the first hundred errors and counts the rest.
+TEST(ImportFiles, ManyErrorsAreCountedPastAHundred) {
+  fixture::TempDir dir, io;
+  sampleLeague(dir.path());
+  std::string csv = "key,goals\r\n";
+  for (int i = 0; i < 250; ++i) csv += "1,0\r\n";  // no player at key 1
+  writeText(io.path() / "bad.csv", csv);
+  const ToolRun r = run("rinktool-import", {"--dir", dir.path().string(), "bad.csv"}, io.path());
+  EXPECT_EQ(r.status, 1);
+  const auto errLines = splitOn(r.err, "\n");
+  ASSERT_EQ(errLines.size(), 102u);
+  EXPECT_EQ(errLines[0], "rinktool-import: bad.csv:2: key: key.db holds no player at 1");
+  EXPECT_EQ(errLines[99], "rinktool-import: bad.csv:101: key: key.db holds no player at 1");
+  EXPECT_EQ(errLines[100], "rinktool-import: and 150 more errors");
+  EXPECT_EQ(errLines[101], "rinktool-import: 250 errors; nothing written");
 }
 
 // The limits at their exact edges: a number is taken within the column's limits, held to
@@ -518,7 +785,7 @@ TEST(ImportJson, ErrorsNameTheArrayIndex) {
   ASSERT_EQ(exported.status, 0);
   // The second goalie's wins become a text, and a member is added that no column has.
   std::string json = exported.out;
-  size_t second = json.find("\n  {", 2);
+  size_t second = json.find("\n    {", json.find("\n    {") + 1);
   ASSERT_NE(second, std::string::npos);
   const size_t wins = json.find("\"wins\": ", second);
   json.replace(wins + 8, json.find(',', wins) - wins - 8, "\"many\"");

@@ -10,9 +10,11 @@
 #include "console/console.h"
 #include "console/options.h"
 #include "console/standard_text.h"
+#include "console/visible_text.h"
 #include "db/journal_restore.h"
-#include "db/os_files.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
+#include "db/save_commit.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "diff/league_values.h"
@@ -37,7 +39,7 @@ const char ABOUT[] =
 enum class Format { Text, Csv, Json };
 
 int failWith(const std::string& message) {
-  ERRORLINE(message);
+  ERRORLINE(console::visibleText(message));
   return EXITERRORS;
 }
 
@@ -53,8 +55,10 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
   const bool ok = STARTUP(error) == 0;
   if (!ok) *error = dir + ": " + STARTUPFAILURE(*error);
   if (ok && JOURNALWAITING())
-    ERRORLINE("note: '" + dir + "' has unsaved edits of the editor in a journal ('" + JOURNALNAME +
-              "'); these are the files as last saved");
+    ERRORLINE("note: '" + console::visibleText(dir) + "' has unsaved edits of the editor in a journal ('" +
+              JOURNALNAME + "'); these are the files as last saved");
+  if (const std::string waiting = ok ? PENDINGSAVENOTICE() : std::string(); !waiting.empty())
+    ERRORLINE("note: " + console::visibleText(dir) + ": " + console::visibleText(waiting));
   if (ok) {
     PREPARELISTS();
     *out = leagueValues();
@@ -66,7 +70,10 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
 }
 
 struct Difference {
-  std::string record, field, from, to;
+  const LeagueValue* value;  // the record and field, as the first league that has it names them
+  std::string from, to;
+  const std::string& record() const { return value->record; }
+  const std::string& field() const { return value->field; }
 };
 
 bool differs(const LeagueValue& a, const LeagueValue& b) {
@@ -79,7 +86,7 @@ std::vector<Difference> differences(const std::vector<LeagueValue>& a, const std
   // and match by key only from the first place where the two lists part.
   size_t common = 0;
   for (; common < a.size() && common < b.size() && a[common].key == b[common].key; ++common)
-    if (differs(a[common], b[common])) out.push_back({a[common].record, a[common].field, a[common].value, b[common].value});
+    if (differs(a[common], b[common])) out.push_back({&a[common], a[common].value, b[common].value});
   std::unordered_map<std::string, const LeagueValue*> inB;
   inB.reserve(b.size() - common);
   for (size_t i = common; i < b.size(); ++i) inB[b[i].key] = &b[i];
@@ -91,12 +98,12 @@ std::vector<Difference> differences(const std::vector<LeagueValue>& a, const std
     inA.insert(v.key);
     const auto found = inB.find(v.key);
     if (found == inB.end())
-      out.push_back({v.record, v.field, v.value, none});
+      out.push_back({&v, v.value, none});
     else if (differs(v, *found->second))
-      out.push_back({v.record, v.field, v.value, found->second->value});
+      out.push_back({&v, v.value, found->second->value});
   }
   for (size_t i = common; i < b.size(); ++i)
-    if (!inA.count(b[i].key)) out.push_back({b[i].record, b[i].field, none, b[i].value});
+    if (!inA.count(b[i].key)) out.push_back({&b[i], none, b[i].value});
   return out;
 }
 
@@ -112,7 +119,9 @@ int runDiff(const std::vector<std::string>& args) {
        {EXITERRORS, "an error: a bad command line, or a league that cannot be read"}},
       [&](const std::string& dir) { return dirs.push_back(dir), ""; }};
   const std::vector<OPTIONROW> rows = {
-      {"--format", 0, "FORMAT", "text (default), csv (record,field,old,new) or json",
+      {"--format", 0, "FORMAT", "text (default), csv (kind,key,name,field,old,new: the record\n"
+       "as player or team, its key.db offset or team index, its\n"
+       "name) or json",
        [&](const std::string& v) -> std::string {
          if (v == "text") format = Format::Text;
          else if (v == "csv") format = Format::Csv;
@@ -134,18 +143,21 @@ int runDiff(const std::vector<std::string>& args) {
   using rinkexport::jsonString;
   switch (format) {
     case Format::Text:
-      for (const Difference& d : diffs) out += d.record + ": " + d.field + ": " + d.from + " \u2192 " + d.to + "\n";
+      for (const Difference& d : diffs)
+        out += console::visibleText(d.record() + ": " + d.field() + ": " + d.from + " \u2192 " + d.to) + "\n";
       break;
     case Format::Csv:
-      out = "record,field,old,new\r\n";
+      // The record in parts, so that a spreadsheet sorts and joins by the key or the name.
+      out = "kind,key,name,field,old,new\r\n";
       for (const Difference& d : diffs)
-        out += csvField(d.record) + "," + csvField(d.field) + "," + csvField(d.from) + "," + csvField(d.to) + "\r\n";
+        out += d.value->kind + "," + d.value->number + "," + csvField(d.value->name) + "," + csvField(d.field()) + "," +
+               csvField(d.from) + "," + csvField(d.to) + "\r\n";
       break;
     case Format::Json:
       out = diffs.empty() ? "[]\n" : "[\n";
       for (size_t i = 0; i < diffs.size(); ++i) {
         const Difference& d = diffs[i];
-        out += "  {\"record\": " + jsonString(d.record) + ", \"field\": " + jsonString(d.field) +
+        out += "  {\"record\": " + jsonString(d.record()) + ", \"field\": " + jsonString(d.field()) +
                ", \"old\": " + jsonString(d.from) + ", \"new\": " + jsonString(d.to) + "}" +
                (i + 1 < diffs.size() ? ",\n" : "\n]\n");
       }

@@ -48,13 +48,22 @@ class Collector {
  public:
   void add(const std::string& key, const std::string& record, const std::string& field,
            const std::string& value, const std::string& same = {}) {
-    values.push_back({key, record, field, value, same});
+    values.push_back({key, record, "league", "", record, field, value, same});
   }
 
   // A roster or line place: the player by name, the same when it is the same key.
   void place(const std::string& key, const std::string& record, const std::string& field,
-             const uint8_t* team, int slot) {
+             const uint8_t* team, int slot, int index) {
     add(key, record, field, rosterPlayer(team, slot), std::to_string(ROSTERPLAYER(team, static_cast<uint8_t>(slot))));
+    name("team", index, record);
+  }
+
+  // The last value's record in parts: its label is "name (player 52)" or "name (team 3)".
+  void name(const char* kind, int number, const std::string& label) {
+    LeagueValue& v = values.back();
+    v.kind = kind;
+    v.number = std::to_string(number);
+    v.name = label.substr(0, label.rfind(" ("));
   }
 
   // The editable columns of a record, of the regular season and, for the statistics, of
@@ -72,6 +81,7 @@ class Collector {
         if (playoffs && !statistic) continue;
         const std::string text = std::string(playoffs ? "play-off " : "") + SORTTABLE[kind].TEXTS[c];
         add(id + "|" + text, label, text, shown(rinkexport::columnValue(kind, c, entry)));
+        name(kind == KINDTEAMS ? "team" : "player", record, label);
       }
     }
     FLAG = 0;
@@ -111,17 +121,17 @@ std::vector<LeagueValue> leagueValues() {
     const std::string id = "team " + std::to_string(t) + "|";
     for (int j = 0; j < ROSTERSLOTS; ++j) {
       const std::string f = "roster slot " + std::to_string(j + 1);
-      c.place(id + f, label, f, team, j);
+      c.place(id + f, label, f, team, j, t);
     }
     int slot = 0;
     for (int line = 0; line < LINECOUNT && LINELABEL(line)[LINELABELCOLUMN] != 0; ++line)
       for (int p = 0; p < LINELABEL(line)[LINEPOSITIONS]; ++p, ++slot) {
         const std::string f = std::string(LINETEXT1[line]) + ", place " + std::to_string(p + 1);
-        c.place(id + f, label, f, team, team[LINEBLOCK + slot]);
+        c.place(id + f, label, f, team, team[LINEBLOCK + slot], t);
       }
     for (int s = 0; s < SCRATCHSLOTS; ++s) {
       const std::string f = "scratch " + std::to_string(s + 1);
-      c.place(id + f, label, f, team, team[SCRATCHES + s]);
+      c.place(id + f, label, f, team, team[SCRATCHES + s], t);
     }
   }
 
@@ -138,6 +148,7 @@ std::vector<LeagueValue> leagueValues() {
                                   : std::to_string(g[FIRSTSCORE]) + "-" + std::to_string(g[SECONDSCORE]);
     c.add("schedule|" + f, "schedule", f,
           date + ", " + teamLabel(g[FIRSTTEAM]) + " - " + teamLabel(g[SECONDTEAM]) + ", " + score);
+    c.values.back().kind = "schedule";
   }
   c.add("league|games", "schedule.db", "games", std::to_string(n));
   return c.values;

@@ -119,9 +119,29 @@ CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
 }  // namespace
 
 CellValue columnValue(int16_t kind, int16_t column, const LISTENTRY& entry) {
+  switch (column) {
+    case FIRSTNAMECOLUMN: return text(FIELDSTRING(KEYTABLE + entry.RECORD + FIRSTNAME, NAMEFIELDSIZE));
+    case LASTNAMECOLUMN: return text(FIELDSTRING(KEYTABLE + entry.RECORD + LASTNAME, NAMEFIELDSIZE));
+    case TEAMCODECOLUMN: return text(TEAMCODETEXT(entry.RECORD));
+    default: break;
+  }
   const SORTCOLUMN& d = SORTTABLE[kind].COLUMNS[column];
   if (kind == KINDTEAMS) return teamValue(column, d, entry);
   return playerValue(kind, column, d, entry);
+}
+
+std::vector<int16_t> extraColumns(int16_t kind) {
+  if (kind == KINDTEAMS) return {TEAMCODECOLUMN};
+  return {FIRSTNAMECOLUMN, LASTNAMECOLUMN};
+}
+
+const char* extraColumnName(int16_t column) {
+  switch (column) {
+    case FIRSTNAMECOLUMN: return "first_name";
+    case LASTNAMECOLUMN: return "last_name";
+    case TEAMCODECOLUMN: return "team";
+    default: return "?";
+  }
 }
 
 }  // namespace rinkexport

@@ -5,6 +5,7 @@
 // the screen.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "stats/lists.h"
 
@@ -20,5 +21,14 @@ struct CellValue {
 // The value of column (an index into the kind's table, every page) for entry, with the
 // list settings in FLAG and the kind's COLUMNS as they are.
 CellValue columnValue(int16_t kind, int16_t column, const LISTENTRY& entry);
+
+// The columns the CSV and JSON add after the record's key, so that a spreadsheet can join
+// the lists and split the names: negative indexes, which columnValue takes as well. Their
+// names are no column text of any kind.
+constexpr int16_t FIRSTNAMECOLUMN = -2;  // players and goalies: the stored first name
+constexpr int16_t LASTNAMECOLUMN = -3;   // and the last name ("name" joins them)
+constexpr int16_t TEAMCODECOLUMN = -4;   // teams: the code the player lists' "team" shows
+std::vector<int16_t> extraColumns(int16_t kind);
+const char* extraColumnName(int16_t column);
 
 }  // namespace rinkexport

@@ -9,11 +9,13 @@
 #include "browser/list_output.h"
 #include "console/console.h"
 #include "console/standard_text.h"
+#include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
 #include "db/names.h"
 #include "db/os_files.h"
 #include "db/output_guard.h"
+#include "db/save_commit.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -28,10 +30,9 @@ namespace rinkexport {
 
 namespace {
 
-
 int failWith(int status, const std::string& message) {
-  if (status == EXITUSAGE) return USAGEERROR(message);
-  ERRORLINE(message);
+  if (status == EXITUSAGE) return USAGEERROR(console::visibleText(message));
+  ERRORLINE(console::visibleText(message));
   return status;
 }
 
@@ -112,6 +113,9 @@ int runExport(const std::vector<std::string>& args) {
   if (JOURNALWAITING())
     ERRORLINE(std::string("note: the league has unsaved edits of the editor in a journal ('") + JOURNALNAME +
               "'); these are the files as last saved");
+  // Only the editor and the import's --apply complete a save; what this list shows meanwhile is said.
+  if (const std::string waiting = PENDINGSAVENOTICE(); !waiting.empty())
+    ERRORLINE("note: " + console::visibleText(waiting));
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();
@@ -144,7 +148,7 @@ int runExport(const std::vector<std::string>& args) {
       if (!LISTTEXT(&bytes)) return failWith(EXITFILES, "Couldn't write the list");
       break;
     case Format::Csv:
-      writeCsv(o.kind, &bytes);
+      writeCsv(o.kind, &bytes, o.csv);
       break;
     case Format::Json:
       writeJson(o.kind, &bytes);
@@ -168,9 +172,14 @@ int runExport(const std::vector<std::string>& args) {
     return refusal.empty() ? 0 : failWith(EXITUSAGE, refusal + "; the league's files are never written");
   };
   if (const int status = refused(nullptr)) return status;
+  // As with W: only a regular file or a device takes the list. A named pipe with no reader
+  // would hold the tool for ever, and a folder or socket is no place for it.
+  if (PATHKIND(o.output) == PathKind::OTHER)
+    return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: not a file or a device (a folder, a "
+                               "named pipe or a socket); nothing written");
   // An existing file is replaced by a complete new one: its other names keep their bytes.
   OUTPUTFILE out;
-  if (!OPENOUTPUT(o.output, true, &out))
+  if (!OPENOUTPUT(o.output, false, &out))
     return failWith(EXITFILES, "Couldn't open '" + o.output + "' for writing: " + std::strerror(errno));
   if (const int status = refused(&out)) {
     ABANDONOUTPUT(&out);

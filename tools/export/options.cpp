@@ -13,6 +13,23 @@ namespace {
 
 const char* const KINDNAMES[3] = {"players", "goalies", "teams"};
 
+bool fail(std::string* error, const std::string& text) {
+  *error = text;
+  return false;
+}
+
+// A decimal comma beside a comma delimiter would be read back as two fields by Excel and
+// taken for text by the import, so it needs ';' (its default) or tab.
+bool checkCsvStyle(Options* o, bool delimiterGiven, std::string* error) {
+  const bool styled = delimiterGiven || o->csv.decimalComma || o->csv.bom;
+  if (styled && o->format != Format::Csv && !o->columns)
+    return fail(error, "options '--delimiter', '--decimal-comma' and '--bom' need '--format csv'");
+  if (o->csv.decimalComma && !delimiterGiven) o->csv.delimiter = ';';
+  if (o->csv.decimalComma && o->csv.delimiter == ',')
+    return fail(error, "a decimal comma needs the delimiter ';' or tab, not ','");
+  return true;
+}
+
 }  // namespace
 
 int16_t kindByName(const std::string& name) {
@@ -35,8 +52,11 @@ const char NOTES[] =
     "hands as L or R, the team as its code, the name as \"First Last\"; percentages and\n"
     "averages as decimals (shooting and team percentages 33.4, save percentage 0.334,\n"
     "goals-against average 3.45, penalty minutes per game 8.4). Both add the player's\n"
-    "key.db offset (\"key\") or the team's record number (\"team_index\"), CSV as its\n"
-    "last column; rinktool-import matches records by it. Names are\n"
+    "key.db offset (\"key\") or the team's record number (\"team_index\"), CSV as the\n"
+    "first column after the list's; rinktool-import matches records by it. CSV and JSON\n"
+    "also give \"first_name\" and \"last_name\" (players, goalies) or \"team\", the team's\n"
+    "code (teams), and \"values\": season, playoffs, season changes or playoffs changes,\n"
+    "what the file holds (CSV a column, JSON a field beside \"rows\"). Names are\n"
     "converted from code page 437 to UTF-8; text output keeps the bytes as they are.\n";
 
 }  // namespace
@@ -45,6 +65,7 @@ int parseOptions(const std::vector<std::string>& args, Options* options) {
   Options o;
   std::string pageText;
   bool pageGiven = false;
+  bool delimiterGiven = false;
   const PROGRAMTEXT program{"rinktool-export", "rinktool-export [OPTION]...", ABOUT, NOTES,
                             {{EXITOK, "done"},
                              {EXITFILES, "a game file or the output could not be read or written"},
@@ -90,12 +111,30 @@ int parseOptions(const std::vector<std::string>& args, Options* options) {
          else return "unknown format '" + v + "' (text, csv or json)";
          return "";
        }},
-      {"--output", 0, "FILE", "write to FILE instead of standard output",
+      {"--output", 0, "FILE",
+       "write to FILE instead of standard output (a regular file or a\n"
+       "device; a named pipe is refused)",
        [&](const std::string& v) { return v.empty() ? "option '--output' needs a file name" : (o.output = v, ""); }},
+      {"--delimiter", 0, "D", "CSV fields separated by D: ',' (default), ';' or tab",
+       [&](const std::string& v) -> std::string {
+         delimiterGiven = true;
+         if (v == "," || v == ";") o.csv.delimiter = v[0];
+         else if (v == "tab" || v == "\t") o.csv.delimiter = '\t';
+         else return "unknown delimiter '" + v + "' (',', ';' or tab)";
+         return "";
+       }},
+      {"--decimal-comma", 0, nullptr,
+       "CSV numbers with a decimal comma (16,7); the delimiter is then\n"
+       "';' unless --delimiter tab is given",
+       [&](const std::string&) { return o.csv.decimalComma = true, ""; }},
+      {"--bom", 0, nullptr, "CSV starts with a UTF-8 byte order mark (for Excel)",
+       [&](const std::string&) { return o.csv.bom = true, ""; }},
       {"--columns", 0, nullptr, "list the columns of the chosen list and exit",
        [&](const std::string&) { return o.columns = true, ""; }},
   };
   if (const int status = PARSEOPTIONS(program, rows, args); status >= 0) return status;
+
+  if (std::string error; !checkCsvStyle(&o, delimiterGiven, &error)) return USAGEERROR(error);
 
   if (o.all && !o.team.empty()) return USAGEERROR("options '--all' and '--team' exclude each other");
   if (pageGiven) {

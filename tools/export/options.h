@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/options.h"
+#include "export/writers.h"
 
 namespace rinkexport {
 
@@ -23,6 +24,7 @@ struct Options {
   Format format = Format::Text;
   std::string output;          // empty or "-": standard output
   bool columns = false;        // list the columns of the kind instead of the list
+  CsvStyle csv;                // --delimiter, --decimal-comma, --bom (CSV only)
 };
 
 // Exit statuses.

@@ -1,10 +1,13 @@
 #include "import/apply.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "browser/edit_rules.h"
+#include "console/visible_text.h"
 #include "db/consistency.h"
 #include "db/field_text.h"
 #include "db/player_layout.h"
@@ -26,20 +29,39 @@ std::string shown(const CellValue& v) {
   return v.isText ? rinkexport::toUtf8(v.text) : rinkexport::decimal(v.number, v.decimals);
 }
 
-// Whether the file's text stands for the value the list shows.
-bool sameValue(const CellValue& v, const std::string& text) {
+// A number as the file writes it: a decimal comma read as the point.
+std::string numberText(std::string_view text, bool decimalComma) {
+  std::string s(text);
+  if (decimalComma) std::replace(s.begin(), s.end(), ',', '.');
+  return s;
+}
+
+// Whether the file's text stands for the value the list shows. A stored name with control
+// bytes is exported with them as escapes ("\x1b") and is the same when it comes back so.
+bool sameValue(const CellValue& v, const std::string& text, bool decimalComma) {
   if (v.isText) {
-    std::string cp437, bad;
-    return toCp437(text, &cp437, &bad) && cp437 == v.text;
+    const std::string stored = rinkexport::toUtf8(v.text);
+    return text == stored || text == console::visibleText(stored);
   }
   int32_t n = 0;
-  return parseScaled(text, v.decimals, &n) && n == v.number;
+  return parseScaled(numberText(text, decimalComma), v.decimals, &n) && n == v.number;
 }
 
 int16_t columnByText(int16_t kind, const std::string& text) {
   for (int16_t c = 0; c < COLUMNROWS(kind); ++c)
     if (text == SORTTABLE[kind].TEXTS[c]) return c;
+  for (int16_t x : rinkexport::extraColumns(kind))
+    if (text == rinkexport::extraColumnName(x)) return x;
   return -1;
+}
+
+bool isExtra(int16_t column) { return column < -1; }
+
+// The added name columns store a field of their own; the team's code can't be edited.
+bool editable(int16_t kind, int16_t column) {
+  if (column == rinkexport::FIRSTNAMECOLUMN || column == rinkexport::LASTNAMECOLUMN) return true;
+  if (isExtra(column)) return false;
+  return ISEDITABLE(SORTTABLE[kind].COLUMNS[column]);
 }
 
 // One cell to compare: its column in the record's kind and the values around the changes.
@@ -51,12 +73,16 @@ struct Compared {
 };
 
 struct Record {
-  const Row* row;
+  size_t row;
   uint16_t key;
   int16_t kind;
   std::string label;
   std::vector<Compared> cells;
 };
+
+// Errors kept in full; past them only counted, so that a huge file of bad rows costs
+// little memory and its report stays readable.
+constexpr size_t ERRORSLISTED = 100;
 
 class Importer {
  public:
@@ -65,28 +91,40 @@ class Importer {
 
   ImportReport run() {
     if (findKeyColumn() && checkColumns()) {
-      for (const Row& row : file_.rows) readRow(row);
+      for (size_t row = 0; row < file_.rows(); ++row) readRow(row);
       for (Record& r : records_) applyRecord(r);
       FIXI();
       for (const Record& r : records_) reportRecord(r);
     }
     std::stable_sort(errors_.begin(), errors_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (errors_.size() > ERRORSLISTED) errors_.resize(ERRORSLISTED);
+    if (errorCount_ > errors_.size() && !errors_.empty())
+      errors_.push_back({0, "and " + std::to_string(errorCount_ - errors_.size()) + " more errors"});
     for (auto& e : errors_) report_.errors.push_back(std::move(e.second));
+    report_.errorCount = errorCount_;
     return report_;
   }
 
  private:
   // Errors are listed in the order of the file: those of the header first, then by row.
-  void error(const std::string& where, const std::string& what, const Row* row = nullptr) {
-    errors_.push_back({row ? static_cast<size_t>(row - file_.rows.data()) + 1 : 0, where + ": " + what});
+  // Only the rows' own errors (a bad or repeated key) grow with the file, the others with
+  // the league; those come in row order, so past the ones that can be listed they are only
+  // counted, and a huge file of bad rows costs little memory.
+  void error(const std::string& where, const std::string& what, size_t row = SIZE_MAX, bool rowOwn = false) {
+    ++errorCount_;
+    if (rowOwn && rowErrors_++ >= ERRORSLISTED) return;
+    errors_.push_back({row == SIZE_MAX ? 0 : row + 1, where + ": " + what});
   }
+
+  std::string text(size_t row, size_t cell) const { return std::string(file_.cell(row, cell)); }
 
   bool findKeyColumn() {
     int players = -1, teams = -1;
     for (size_t i = 0; i < file_.columns.size(); ++i) {
       if (file_.columns[i] == "key") players = static_cast<int>(i);
       if (file_.columns[i] == "team_index") teams = static_cast<int>(i);
+      if (file_.columns[i] == "values") valuesColumn_ = i;
     }
     if ((players < 0) == (teams < 0)) {
       error(name_, players < 0 ? "no 'key' or 'team_index' column to match the records by"
@@ -102,11 +140,11 @@ class Importer {
   bool checkColumns() {
     std::map<std::string, int> seen;
     for (size_t i = 0; i < file_.columns.size(); ++i) {
-      if (i == keyColumn_) continue;
+      if (i == keyColumn_ || i == valuesColumn_) continue;
       const std::string& text = file_.columns[i];
       if (seen[text]++) error(name_, "column '" + text + "' appears twice");
-      const bool known = report_.teams ? columnByText(KINDTEAMS, text) >= 0
-                                       : columnByText(KINDPLAYERS, text) >= 0 || columnByText(KINDGOALIES, text) >= 0;
+      const bool known = report_.teams ? columnByText(KINDTEAMS, text) != -1
+                                       : columnByText(KINDPLAYERS, text) != -1 || columnByText(KINDGOALIES, text) != -1;
       if (!known) error(name_, std::string("unknown column '") + text + "' for the " + (report_.teams ? "teams" : "players and goalies"));
     }
     return errors_.empty();
@@ -132,22 +170,22 @@ class Importer {
     return true;
   }
 
-  void readRow(const Row& row) {
-    const Cell& keyCell = row.cells[keyColumn_];
+  void readRow(size_t row) {
     const char* keyName = report_.teams ? "team_index" : "key";
-    if (!keyCell.present) {
-      error(row.where, std::string("no ") + keyName, &row);
+    const std::string where = file_.where(row);
+    if (!file_.present(row, keyColumn_)) {
+      error(where, std::string("no ") + keyName, row, true);
       return;
     }
-    Record r{&row, 0, KINDTEAMS, {}, {}};
+    Record r{row, 0, KINDTEAMS, {}, {}};
     std::string why;
-    if (!recordOf(keyCell.text, &r.key, &why)) {
-      error(row.where, std::string(keyName) + ": " + why, &row);
+    if (!recordOf(text(row, keyColumn_), &r.key, &why)) {
+      error(where, std::string(keyName) + ": " + why, row, true);
       return;
     }
-    auto [first, fresh] = rowOfRecord_.emplace(r.key, row.where);
+    auto [first, fresh] = rowOfRecord_.emplace(r.key, row);
     if (!fresh) {
-      error(row.where, std::string(keyName) + " " + std::to_string(r.key) + " has a row already, at " + first->second, &row);
+      error(where, std::string(keyName) + " " + std::to_string(r.key) + " has a row already, at " + file_.where(first->second), row, true);
       return;
     }
     if (!report_.teams) r.kind = KEYTABLE[r.key + POSITION] == GOALIELETTER ? KINDGOALIES : KINDPLAYERS;
@@ -155,14 +193,14 @@ class Importer {
     const int16_t nameColumn = r.kind == KINDTEAMS ? 0 : columnByText(r.kind, "name");
     r.label = shown(rinkexport::columnValue(r.kind, nameColumn, entry)) +
               (r.kind == KINDTEAMS ? " (team " : " (key ") + std::to_string(r.key) + ")";
-    for (size_t i = 0; i < row.cells.size(); ++i) {
-      if (i == keyColumn_ || !row.cells[i].present) continue;
+    for (size_t i = 0; i < file_.columns.size(); ++i) {
+      if (i == keyColumn_ || i == valuesColumn_ || !file_.present(row, i)) continue;
       const int16_t c = columnByText(r.kind, file_.columns[i]);
-      if (c < 0) {
-        error(row.where, file_.columns[i] + ": not a column of the " +
-                             (r.kind == KINDGOALIES ? "goalies, and key " : "skaters, and key ") +
-                             std::to_string(r.key) + " is " + (r.kind == KINDGOALIES ? "a goalie" : "a skater"),
-              &row);
+      if (c == -1) {
+        error(where, file_.columns[i] + ": not a column of the " +
+                         (r.kind == KINDGOALIES ? "goalies, and key " : "skaters, and key ") +
+                         std::to_string(r.key) + " is " + (r.kind == KINDGOALIES ? "a goalie" : "a skater"),
+              row);
         continue;
       }
       r.cells.push_back({i, c, rinkexport::columnValue(r.kind, c, entry)});
@@ -214,7 +252,7 @@ class Importer {
       return true;
     }
     int32_t n = 0, minimum = 0, maximum = 0;
-    if (!parseInteger(text, &n)) {
+    if (!parseInteger(numberText(text, file_.decimalComma), &n)) {
       *why = "'" + text + "' is not a number";
       return false;
     }
@@ -245,38 +283,67 @@ class Importer {
     return true;
   }
 
+  // The list's columns first, then the added name fields, so that a name changed in both
+  // "name" and "first_name" or "last_name" is seen whatever the order of the columns.
   void applyRecord(Record& r) {
-    for (Compared& c : r.cells) {
-      const SORTCOLUMN& d = SORTTABLE[r.kind].COLUMNS[c.column];
-      const std::string& text = r.row->cells[c.cell].text;
-      if (!ISEDITABLE(d) || sameValue(c.before, text)) continue;
-      const std::string where = r.row->where + ": " + file_.columns[c.cell];
-      uint8_t* record = COLUMNRECORD(d.SOURCE, r.key);
-      if (!record) continue;
-      if (const char* outside = VALUEOUTSIDEFILE(d, record)) {
-        error(where, std::string("the value lies outside '") + outside + "'", r.row);
-        continue;
+    bool nameStored = false;
+    for (int pass = 0; pass < 2; ++pass)
+      for (Compared& c : r.cells) {
+        if (isExtra(c.column) != (pass == 1)) continue;
+        const std::string text = this->text(r.row, c.cell);
+        if (!editable(r.kind, c.column) || sameValue(c.before, text, file_.decimalComma)) continue;
+        const std::string where = file_.where(r.row) + ": " + file_.columns[c.cell];
+        std::string why;
+        if (isExtra(c.column)) {
+          if (!storeNamePart(r, c, text, nameStored, &why)) error(where, why, r.row);
+          continue;
+        }
+        const SORTCOLUMN& d = SORTTABLE[r.kind].COLUMNS[c.column];
+        uint8_t* record = COLUMNRECORD(d.SOURCE, r.key);
+        if (!record) continue;
+        if (const char* outside = VALUEOUTSIDEFILE(d, record)) {
+          error(where, std::string("the value lies outside '") + outside + "'", r.row);
+          continue;
+        }
+        if (!store(d, record, text, &why)) {
+          error(where, why, r.row);
+          continue;
+        }
+        c.stored = true;
+        nameStored = nameStored || ISPLAYERNAMECOLUMN(d);
       }
-      std::string why;
-      if (!store(d, record, text, &why)) {
-        error(where, why, r.row);
-        continue;
-      }
-      c.stored = true;
+  }
+
+  // "first_name" or "last_name" into its field. Beside a changed "name" it must ask for what
+  // the name gave that field already: two different names for one field are an error.
+  bool storeNamePart(const Record& r, Compared& c, const std::string& text, bool nameStored, std::string* why) {
+    std::string cp437, bad;
+    if (!toCp437(text, &cp437, &bad)) {
+      *why = "the name holds " + bad;
+      return false;
     }
+    uint8_t* field = COLUMNRECORD(SOURCENAME, r.key) + (c.column == rinkexport::FIRSTNAMECOLUMN ? FIRSTNAME : LASTNAME);
+    if (nameStored) {
+      if (FIELDSTRING(field, NAMEFIELDSIZE) == cp437.substr(0, NAMEFIELDSIZE - 1)) return true;
+      *why = "'" + text + "' differs from what the changed 'name' gives it; change one of the two";
+      return false;
+    }
+    STORETEXT(field, NAMEFIELDSIZE, NAMEFIELDSIZE - 1, cp437);
+    c.stored = true;
+    return true;
   }
 
   void reportRecord(const Record& r) {
     const LISTENTRY entry{r.key, 0};
     bool changed = false;
     for (const Compared& c : r.cells) {
-      const SORTCOLUMN& d = SORTTABLE[r.kind].COLUMNS[c.column];
-      const std::string& text = r.row->cells[c.cell].text;
+      const std::string text = this->text(r.row, c.cell);
       const std::string& column = file_.columns[c.cell];
       const CellValue after = rinkexport::columnValue(r.kind, c.column, entry);
-      if (!ISEDITABLE(d)) {
-        if (!ignoreComputed_ && !sameValue(c.before, text) && !sameValue(after, text))
-          error(r.row->where + ": " + column,
+      const bool dc = file_.decimalComma;
+      if (!editable(r.kind, c.column)) {
+        if (!ignoreComputed_ && !sameValue(c.before, text, dc) && !sameValue(after, text, dc))
+          error(file_.where(r.row) + ": " + column,
                 "'" + text + "' is not the league's " + shown(after) +
                     ", and the column can't be edited (--ignore-computed passes it)",
                 r.row);
@@ -289,7 +356,7 @@ class Importer {
         continue;
       }
       report_.changes.push_back(r.label + ": " + column + ": " + from + " \u2192 " + to +
-                                (sameValue(after, text) ? "" : " (" + text + " entered)"));
+                                (sameValue(after, text, dc) ? "" : " (" + text + " entered)"));
       changed = true;
     }
     report_.changedRecords += changed;
@@ -300,7 +367,9 @@ class Importer {
   bool ignoreComputed_;
   ImportReport report_;
   size_t keyColumn_ = 0;
-  std::map<uint16_t, std::string> rowOfRecord_;
+  size_t valuesColumn_ = SIZE_MAX;
+  size_t errorCount_ = 0, rowErrors_ = 0;
+  std::map<uint16_t, size_t> rowOfRecord_;
   std::vector<std::pair<size_t, std::string>> errors_;
   std::vector<Record> records_;
 };

@@ -12,6 +12,8 @@ struct ImportReport {
   std::vector<std::string> changes;  // "record: column: old → new"
   std::vector<std::string> notes;    // entered values that the rules store otherwise
   std::vector<std::string> errors;   // "where: column: what"; any of them means nothing is saved
+                                     // (the first 100, then "and N more errors")
+  size_t errorCount = 0;             // all of them
   int changedRecords = 0;
   bool teams = false;                // the file is a team list
 };

@@ -4,6 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "console/visible_text.h"
 
 namespace rinkimport {
 
@@ -20,7 +21,9 @@ std::string trimmed(const std::string& s) {
 
 bool toCp437(const std::string& utf8, std::string* cp437, std::string* bad) {
   cp437->clear();
+  size_t position = 0;  // of the character, counted from 1, for the message
   for (size_t i = 0; i < utf8.size();) {
+    ++position;
     const size_t start = i;
     const long c = console::decodeUtf8(utf8, i);
     if (c < 0) {
@@ -32,7 +35,13 @@ bool toCp437(const std::string& utf8, std::string* cp437, std::string* bad) {
       *bad = "a NUL character";
       return false;
     }
-    // ASCII (with the control bytes the export writes as they are) is its own byte.
+    // A control character in a name would reach every terminal that shows it (the editor
+    // cannot type one either).
+    if (c < 0x20 || c == 0x7F) {
+      *bad = "a control character, " + console::visibleText(character) + ", at character " + std::to_string(position);
+      return false;
+    }
+    // ASCII is its own byte.
     const int byte = c < 0x80 ? static_cast<int>(c) : console::cp437Byte(static_cast<char32_t>(c));
     if (byte < 0) {
       *bad = "'" + character + "', which code page 437 lacks";

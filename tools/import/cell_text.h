@@ -6,8 +6,9 @@
 
 namespace rinkimport {
 
-// UTF-8 to code page 437 bytes. False when the text is not UTF-8, holds a NUL, or holds a
-// character the code page lacks; *bad then names the offending character.
+// UTF-8 to code page 437 bytes. False when the text is not UTF-8, holds a NUL or another
+// control character, or holds a character the code page lacks; *bad then names the
+// offending character (a control one as its escape, "\x1b", and its place).
 bool toCp437(const std::string& utf8, std::string* cp437, std::string* bad);
 
 // A whole number ("12", "-3", " +7 ", "5.0"); false for anything else.

@@ -4,18 +4,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/options.h"
-#include "console/standard_text.h"
 #include "console/screen.h"
+#include "console/standard_text.h"
+#include "console/visible_text.h"
 #include "db/journal_restore.h"
-#include "db/os_files.h"
-#include "db/league_names.h"
 #include "db/league_lock.h"
+#include "db/league_names.h"
+#include "db/os_files.h"
+#include "db/save_commit.h"
 #include "db/saving.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -41,8 +42,11 @@ const char NOTES[] =
     "(teams), which the export writes. Only the columns in the file are compared; values\n"
     "are stored as the record editor stores them: within its limits, ratings as\n"
     "(r - 25) / 5, positions G, C, D, L, R, hands L and R, names cut to their fields and\n"
-    "converted from UTF-8 to code page 437. A file written with --changes holds\n"
-    "differences, not values, and can't be imported.\n";
+    "converted from UTF-8 to code page 437; a name as \"name\" or as \"first_name\" and\n"
+    "\"last_name\". The file's \"values\" (season or playoffs) say which statistics it\n"
+    "holds; a file written with --changes holds differences and is refused. The CSV\n"
+    "delimiter (',', ';' or tab) is read from the header line; a ';' or tab file may\n"
+    "have decimal commas. Only a regular file of at most 256 MiB is read.\n";
 
 struct Options {
   std::string dir, file;
@@ -70,9 +74,11 @@ int parseOptions(const std::vector<std::string>& args, Options* o) {
        "make the changes and save them with the editor's save (every\n"
        "save set too); nothing is written when the file has an error",
        [o](const std::string&) { return o->apply = true, ""; }},
-      {"--playoffs", 0, nullptr, "the file holds play-off statistics (exported with --playoffs)",
+      {"--playoffs", 0, nullptr,
+       "the file holds play-off statistics: for a file without\n"
+       "\"values\" (made by hand); with them it must agree",
        [o](const std::string&) { return o->playoffs = true, ""; }},
-      {"--format", 0, "FORMAT", "csv or json (default: json when the file starts with '[')",
+      {"--format", 0, "FORMAT", "csv or json (default: json when the file starts with '[' or '{')",
        [o](const std::string& v) -> std::string {
          if (v == "csv") o->format = FileFormat::Csv;
          else if (v == "json") o->format = FileFormat::Json;
@@ -90,18 +96,76 @@ int parseOptions(const std::vector<std::string>& args, Options* o) {
 }
 
 int failWith(int status, const std::string& message) {
-  if (status == EXITUSAGE) return USAGEERROR(message);
-  ERRORLINE(message);
+  if (status == EXITUSAGE) return USAGEERROR(console::visibleText(message));
+  ERRORLINE(console::visibleText(message));
   return status;
 }
 
-bool readWhole(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *bytes = s.str();
-  return !in.bad();
+// A note on standard error, its first letter in lower case after the prefix.
+void note(std::string text) {
+  if (text.empty()) return;
+  if (text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  ERRORLINE("note: " + console::visibleText(text));
+}
+
+// The largest file read: far above any league's export (the largest league the files can
+// hold writes its players as 0.7 MB of JSON), and small enough to keep in memory.
+constexpr size_t FILELIMIT = 256u << 20;
+
+// A regular file only: a named pipe could hold the tool for ever and a device (/dev/zero)
+// never ends. Empty, or the reason it was not read.
+std::string readWhole(const std::string& path, std::vector<uint8_t>* bytes) {
+  const std::string quoted = "'" + path + "'";
+  switch (PATHKIND(path)) {
+    case PathKind::DEVICE:
+      return "Couldn't read " + quoted + ": a device, not a file";
+    case PathKind::OTHER:
+      return "Couldn't read " + quoted + ": not a regular file (a folder, a named pipe or a socket)";
+    default:
+      break;
+  }
+  errno = 0;
+  switch (READWHOLEFILE(path, FILELIMIT, bytes)) {
+    case ReadOutcome::READ:
+      return {};
+    case ReadOutcome::TOOLARGE:
+      return "Couldn't read " + quoted + ": larger than " + std::to_string(FILELIMIT >> 20) +
+             " MiB, more than any league's list";
+    case ReadOutcome::NOMEMORY:
+      return "Couldn't read " + quoted + ": not enough memory";
+    case ReadOutcome::OPENFAILED:
+      if (errno == 0) return "Couldn't read " + quoted + ": not a regular file";
+      [[fallthrough]];
+    default:
+      return "Couldn't read " + quoted + ": " + std::strerror(errno ? errno : EIO);
+  }
+}
+
+// What the file holds by its "values" (a CSV column, in every row the same; a JSON field).
+// Empty *values for a file without them.
+bool valuesOf(const TableFile& file, std::string* values, std::string* error) {
+  if (file.hasValues) {
+    *values = file.values;
+    return true;
+  }
+  size_t column = SIZE_MAX;
+  for (size_t c = 0; c < file.columns.size(); ++c)
+    if (file.columns[c] == "values") column = c;
+  if (column == SIZE_MAX) return true;
+  size_t first = SIZE_MAX;
+  for (size_t r = 0; r < file.rows(); ++r) {
+    if (!file.present(r, column)) continue;
+    if (first == SIZE_MAX) {
+      first = r;
+      *values = std::string(file.cell(r, column));
+    } else if (file.cell(r, column) != *values) {
+      *error = file.where(r) + ": values: '" + std::string(file.cell(r, column)) + "', but '" + *values + "' at " +
+               file.where(first) + ": one file holds one kind of values";
+      return false;
+    }
+  }
+  // A header alone says nothing: there is nothing to compare either.
+  return true;
 }
 
 // The save's messages and questions arrive as key reads: each is noted, a question is
@@ -143,11 +207,32 @@ int runImport(const std::vector<std::string>& args) {
   if (const int status = parseOptions(args, &o); status >= 0) return status;
 
   // The file is named from the folder the tool was started in, the league by --dir.
-  std::string bytes;
-  if (!readWhole(o.file, &bytes))
-    return failWith(EXITERRORS, "Couldn't read '" + o.file + "': " + std::strerror(errno));
+  std::vector<uint8_t> bytes;
+  error = readWhole(o.file, &bytes);
+  if (!error.empty()) return failWith(EXITERRORS, error);
   TableFile file;
-  if (!parseTableFile(bytes, o.file, o.format, &file, &error)) return failWith(EXITERRORS, error);
+  if (!parseTableFile(std::move(bytes), o.file, o.format, &file, &error)) return failWith(EXITERRORS, error);
+
+  // The file says which block it holds; --playoffs, when given, must say the same.
+  std::string values, valuesNote;
+  if (!valuesOf(file, &values, &error)) return failWith(EXITERRORS, error);
+  bool playoffs = o.playoffs;
+  if (values == "season changes" || values == "playoffs changes") {
+    return failWith(EXITERRORS, o.file + " holds changes against a snapshot, not values (values: " + values +
+                                    "; exported with --changes); nothing written");
+  } else if (values == "playoffs") {
+    playoffs = true;
+  } else if (values == "season") {
+    if (o.playoffs)
+      return failWith(EXITERRORS, o.file + " holds the regular season's values (values: season), but --playoffs "
+                                      "names the play-offs; nothing written");
+  } else if (values.empty()) {
+    valuesNote = std::string("note: ") + o.file + " has no \"values\"; taken as " +
+           (playoffs ? "the play-offs' values (--playoffs)" : "the regular season's values (--playoffs for the play-offs')");
+  } else {
+    return failWith(EXITERRORS, o.file + ": values: '" + values +
+                                    "' is not season, playoffs, season changes or playoffs changes");
+  }
 
   StartFolder start;
   if (!start.ok()) return failWith(EXITERRORS, "Couldn't open the current folder: " + start.why());
@@ -166,6 +251,9 @@ int runImport(const std::vector<std::string>& args) {
     if (PREPARELEAGUE(&error) != 0) return failWith(EXITERRORS, error);
     if (READONLY && !LOCKFAILURE.empty()) return failWith(EXITERRORS, LOCKFAILURE + "; nothing written");
     if (READONLY) return failWith(EXITERRORS, "the league is open in the editor; nothing written");
+    // What the start did to the league (an interrupted save completed, entries left alone)
+    // is said, as the editor says it on its first row.
+    if (!STARTNOTICE.empty()) note(STARTNOTICE);
     // Applying beneath the editor's unsaved edits would make its journal stale: they would
     // no longer be restorable.
     if (JOURNALWAITING())
@@ -173,21 +261,25 @@ int runImport(const std::vector<std::string>& args) {
                                       "': open the league in the editor to restore or decline them; nothing written");
   }
   if (STARTUP(&error) != 0) return failWith(EXITERRORS, STARTUPFAILURE(error));
+  // A dry run completes nothing: it compares with the files as they are on disk.
+  if (!o.apply) note(PENDINGSAVENOTICE());
   PREPARELISTS();
-  FLAG = o.playoffs ? FLAGPLAYOFFS : 0;
+  FLAG = playoffs ? FLAGPLAYOFFS : 0;
   SELECTCOLUMNTABLES();
 
   const ImportReport report = importTable(file, o.file, o.ignoreComputed);
   BINARYSTANDARDOUTPUT();  // the report's bytes as on every system, to a file or a pipe
   if (!report.errors.empty()) {
-    for (const std::string& e : report.errors) ERRORLINE(e);
-    std::fprintf(stderr, "%s: %zu error%s; nothing written\n", PROGRAM, report.errors.size(),
-                 report.errors.size() == 1 ? "" : "s");
+    // The report quotes the file and the league's names: their control bytes made visible.
+    for (const std::string& e : report.errors) ERRORLINE(console::visibleText(e));
+    ERRORLINE(std::to_string(report.errorCount) + " error" + (report.errorCount == 1 ? "" : "s") +
+              "; nothing written");
     return EXITERRORS;
   }
   // The report names players: UTF-8, shown as such on any console.
-  for (const std::string& c : report.changes) WRITETEXT(stdout, c + "\n");
-  for (const std::string& n : report.notes) WRITETEXT(stdout, "note: " + n + "\n");
+  if (!valuesNote.empty()) WRITETEXT(stdout, console::visibleText(valuesNote) + "\n");
+  for (const std::string& c : report.changes) WRITETEXT(stdout, console::visibleText(c) + "\n");
+  for (const std::string& n : report.notes) WRITETEXT(stdout, "note: " + console::visibleText(n) + "\n");
   const char* records = report.teams ? (report.changedRecords == 1 ? "team" : "teams")
                                      : (report.changedRecords == 1 ? "player" : "players");
   if (report.changes.empty()) {

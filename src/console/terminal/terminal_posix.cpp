@@ -25,6 +25,7 @@
 #include "console/idle_work.h"
 #include "console/key_reader.h"
 #include "console/keys.h"
+#include "console/mouse.h"
 #include "console/options.h"
 #include "console/palette.h"
 #include "console/screen.h"
@@ -51,9 +52,12 @@ std::string pendingPaste;  // pasted bytes not yet read by the field they were p
 volatile sig_atomic_t sizeChanged = 0;  // set by SIGWINCH; handled at the next key read
 struct sigaction previousWinch;
 
-// Bracketed paste: the terminal marks a paste, so that it is never taken for typing.
-constexpr const char* PASTEON = "\033[?2004h";
-constexpr const char* PASTEOFF = "\033[?2004l";
+// The terminal's modes while the program has it: bracketed paste (the terminal marks a
+// paste, so that it is never taken for typing) and the mouse (press and release reports,
+// in the SGR form, which has no limit on the column and row). Terminals without them
+// ignore the requests.
+constexpr const char* MODESON = "\033[?2004h\033[?1000h\033[?1006h";
+constexpr const char* MODESOFF = "\033[?1006l\033[?1000l\033[?2004l";
 int viewTop = 0;       // first model row shown when the terminal has fewer lines
 int cursorState = -1;  // what curs_set was last told
 bool repaint = true;   // present even if the model did not change
@@ -133,10 +137,10 @@ const char* capability(const char* name) {
   return value && value != reinterpret_cast<const char*>(-1) ? value : "";
 }
 
-// What endwin sends, and bracketed paste off: plain attributes, the normal cursor, keypad
-// off, the cursor to the bottom line, the shell's screen back.
+// What endwin sends, and the paste and mouse modes off: plain attributes, the normal
+// cursor, keypad off, the cursor to the bottom line, the shell's screen back.
 void buildResetString() {
-  std::string s = PASTEOFF;
+  std::string s = MODESOFF;
   s += capability("sgr0");
   s += capability("cnorm");
   s += capability("rmkx");
@@ -206,7 +210,7 @@ void start() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGWINCH, &action, &previousWinch);
   }
-  writeControl(PASTEON);
+  writeControl(MODESON);
   curs_set(0);
   cursorState = 0;
 
@@ -226,7 +230,7 @@ void takeTerminal() {
   } else if (state == State::ENDED || state == State::SUSPENDED) {
     // The next refresh goes back into program mode; the whole screen is sent again.
     reset_prog_mode();
-    writeControl(PASTEON);
+    writeControl(MODESON);
     sizeChanged = 1;  // the window may have changed while the shell had it
     clearok(curscr, TRUE);
     state = State::ACTIVE;
@@ -321,7 +325,7 @@ void suspend() {
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
   sigaction(SIGTSTP, &byDefault, &current);
-  writeControl(PASTEOFF);
+  writeControl(MODESOFF);
   endwin();
   cursesActive = 0;
   state = State::SUSPENDED;
@@ -394,12 +398,17 @@ class TerminalBackend : public Backend {
  public:
   int readByte(const Screen& screen) override {
     pendingPaste.clear();  // a paste is typing only for the field it was pasted into
-    return readKeyByte(screen, false, false);
+    return readKeyByte(screen, false, false, false);
+  }
+
+  int readEventByte(const Screen& screen) override {
+    pendingPaste.clear();
+    return readKeyByte(screen, false, false, true);
   }
 
   int readByteOrResize(const Screen& screen) override {
     pendingPaste.clear();
-    return readKeyByte(screen, false, true);
+    return readKeyByte(screen, false, true, true);
   }
 
   // Asked of the terminal itself: the list is laid out before the first key read takes it.
@@ -415,7 +424,7 @@ class TerminalBackend : public Backend {
       pendingPaste.erase(0, 1);
       return b;
     }
-    return readKeyByte(screen, true, false);
+    return readKeyByte(screen, true, false, false);
   }
 
   // A wait with the keyboard live (printing): one whole key that begins within the time,
@@ -468,7 +477,17 @@ class TerminalBackend : public Backend {
     return *reader_;
   }
 
-  int readKeyByte(const Screen& screen, bool field, bool resizes) {
+  // A report of the mouse as the event at its cell of the screen model: the terminal shows
+  // the model's rows from viewTop, at most 80 columns of them. False outside the model.
+  static bool modelEvent(const Key& key, int rows, MouseEvent* out) {
+    if (!mouseEventOfReport(key.code, key.released, key.column, key.row, out)) return false;
+    const int shownRows = std::min(std::max(LINES, 1), rows), shownCols = std::min(std::max(COLS, 1), COLUMNS);
+    if (out->column > shownCols || out->row > shownRows) return false;
+    out->row = static_cast<int16_t>(out->row + viewTop);
+    return true;
+  }
+
+  int readKeyByte(const Screen& screen, bool field, bool resizes, bool events) {
     if (pendingByte >= 0) return takePendingByte();
     KeyReader& reader = takeReader();
     for (;;) {
@@ -491,6 +510,13 @@ class TerminalBackend : public Backend {
           if (!field || key.text.empty()) continue;
           pendingPaste = key.text.substr(1);
           return static_cast<unsigned char>(key.text[0]);
+        case Key::Kind::MOUSE: {
+          MouseEvent event;
+          if (!events || !modelEvent(key, screen.rows(), &event)) continue;
+          MOUSEEVENT = event;
+          pendingByte = keys::MOUSE;
+          return keys::EXTENDED;
+        }
         case Key::Kind::RESIZE:
           if (resizes) return keys::RESIZED;
           continue;
@@ -511,7 +537,7 @@ void restoreTerminal() {
   pendingByte = -1;
   pendingPaste.clear();
   if (state != State::ACTIVE) return;
-  writeControl(PASTEOFF);
+  writeControl(MODESOFF);
   endwin();
   cursesActive = 0;
   state = State::ENDED;

@@ -16,6 +16,7 @@
 #include "console/idle_work.h"
 #include "console/key_events.h"
 #include "console/keys.h"
+#include "console/mouse.h"
 #include "console/options.h"
 #include "console/palette.h"
 #include "console/presented_rows.h"
@@ -47,6 +48,7 @@ int consoleRows = 0;   // the rows the console's window has, as the list lays it
 // Bytes of keys read but not yet returned: the second byte of an extended key, repeats.
 int pending[16];
 int pendingCount = 0, pendingFirst = 0;
+uint32_t mouseButtons = 0;  // the mouse buttons held at the last mouse event
 
 void push(int b) {
   if (pendingCount < static_cast<int>(std::size(pending))) {
@@ -78,7 +80,8 @@ int userWindowRows() {
 void giveBack() {
   if (!active.exchange(false)) return;
   SetConsoleActiveScreenBuffer(userBuffer);
-  SetConsoleMode(input, userInputMode);
+  // With the extended flags the console takes Quick Edit from the mode as the user had it.
+  SetConsoleMode(input, userInputMode | ENABLE_EXTENDED_FLAGS);
 }
 
 BOOL WINAPI onControlEvent(DWORD type) {
@@ -102,8 +105,9 @@ void onAbort(int sig) {
 }
 
 void show() {
-  // No line input, echo or processed input: Ctrl+C is a key, as in a raw terminal.
-  SetConsoleMode(input, ENABLE_WINDOW_INPUT);
+  // No line input, echo or processed input: Ctrl+C is a key, as in a raw terminal. The
+  // mouse comes as events; Quick Edit, which would take it for selecting text, is off.
+  SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS);
   SetConsoleActiveScreenBuffer(buffer);
   active = true;
   state = State::ACTIVE;
@@ -188,10 +192,20 @@ void present(const Screen& screen) {
   }
 }
 
-// Reads console events until one is a key of the program, or until the time is up (-1);
-// INFINITE waits for good. The screen is presented before each wait. With resizes, a change
-// of the window's size ends the wait as keys::RESIZED.
-int nextByte(const Screen& screen, DWORD milliseconds, bool resizes = false) {
+// The console's mouse event as the event at its cell of the screen model (the buffer shows
+// the model's rows from viewTop); false for none, or one outside the model.
+bool modelEvent(const MOUSE_EVENT_RECORD& m, MouseEvent* out) {
+  const ConsoleMouseEvent e{m.dwButtonState, m.dwEventFlags, m.dwMousePosition.X, m.dwMousePosition.Y};
+  if (!consoleMouseEvent(e, &mouseButtons, out)) return false;
+  if (out->column > COLUMNS || out->row > bufferLines) return false;
+  out->row = static_cast<int16_t>(out->row + viewTop);
+  return true;
+}
+
+// Reads console events until one is a key of the program (with events, or a mouse event),
+// or until the time is up (-1); INFINITE waits for good. The screen is presented before
+// each wait. With resizes, a change of the window's size ends the wait as keys::RESIZED.
+int nextByte(const Screen& screen, DWORD milliseconds, bool resizes = false, bool events = false) {
   if (pendingCount > 0) return pop();
   takeConsole();
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
@@ -229,7 +243,15 @@ int nextByte(const Screen& screen, DWORD milliseconds, bool resizes = false) {
       if (resizes) return keys::RESIZED;
       continue;
     }
-    if (record.EventType != KEY_EVENT) continue;  // mouse, focus and menu events
+    if (record.EventType == MOUSE_EVENT) {
+      MouseEvent event;
+      // Every mouse event is taken, so that the buttons held are known when one is wanted.
+      if (!modelEvent(record.Event.MouseEvent, &event) || !events) continue;
+      MOUSEEVENT = event;
+      push(keys::MOUSE);
+      return keys::EXTENDED;
+    }
+    if (record.EventType != KEY_EVENT) continue;  // focus and menu events
     const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
     ConsoleKeyEvent event;
     event.down = k.bKeyDown;
@@ -251,8 +273,9 @@ int nextByte(const Screen& screen, DWORD milliseconds, bool resizes = false) {
 class ConsoleBackend : public Backend {
  public:
   int readByte(const Screen& screen) override { return nextByte(screen, INFINITE); }
+  int readEventByte(const Screen& screen) override { return nextByte(screen, INFINITE, false, true); }
 
-  int readByteOrResize(const Screen& screen) override { return nextByte(screen, INFINITE, true); }
+  int readByteOrResize(const Screen& screen) override { return nextByte(screen, INFINITE, true, true); }
 
   int terminalRows() override {
     if (consoleRows == 0) consoleRows = userWindowRows();
