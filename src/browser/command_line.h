@@ -9,9 +9,8 @@ struct COMMANDLINE {
 };
 
 // Reads the arguments. --help and --version print to standard output and end with 0; an
-// unknown option or a second folder prints the usage to standard error and ends with 2.
+// unknown option or a second folder prints a one-line error and ends with 2.
 COMMANDLINE PARSECOMMANDLINE(int argc, const char* const* argv);
 
-extern const char USAGETEXT[];    // constant: the usage line, for an unknown option
-extern const char HELPTEXT[];     // constant: what --help prints
-extern const char VERSIONTEXT[];  // constant: what --version prints
+// What a start outside a league folder prints: what a league folder is and how to open one.
+std::string NOLEAGUEHINT(const std::string& folder);

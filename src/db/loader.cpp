@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/formatted.h"
+#include "console/options.h"
 #include "console/visible_text.h"
 #include "db/files.h"
 #include "db/game_folder.h"
@@ -58,7 +59,7 @@ uint8_t* LOAD(const char* name, int16_t optional) {
   uint8_t* table = LOADTABLE(name, &error);
   if (!table && !optional) {
     ENDSCREEN();
-    std::fprintf(stderr, "%s\n", console::visibleText(error).c_str());
+    ERRORLINE(console::visibleText(error));
     std::exit(1);
   }
   return table;

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/formatted.h"
+#include "console/options.h"
 #include "console/visible_text.h"
 #include "db/backups.h"
 #include "db/consistency.h"
@@ -23,7 +24,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 
-const char AUTHOR[] = "RINKTOOL 1.0, viewer and editor of hockey simulation league files";
+const std::string AUTHOR = std::string("RINKTOOL ") + VERSION + ", viewer and editor of hockey simulation league files";
 
 namespace {
 
@@ -56,7 +57,8 @@ int STARTUP(std::string* error) {
   }
   YEAR = records == 28 ? 1993 : 1992;
   QRXTYPE = records == 28 ? 1 : 0;
-  MAXTEAMS = static_cast<int16_t>(records - 2);
+  // A teams.db that is empty or cut short holds no teams, never fewer.
+  MAXTEAMS = static_cast<int16_t>(records > 2 ? records - 2 : 0);
 
   // What a save may replace, as it is now: the five tables as loaded (before the pass
   // below changes them) and the files of every save set.
@@ -86,6 +88,12 @@ int STARTUP(std::string* error) {
   }
   FIXI();
   return 0;
+}
+
+bool LEAGUEHERE() {
+  for (const GAMEFILE& file : GAMEFILES)
+    if (!file.OPTIONAL && ISREADABLEFILE(GAMEFILENAME(file.NAME))) return true;
+  return SAVEPENDING();
 }
 
 std::string STARTUPFAILURE(const std::string& error) {
@@ -120,7 +128,7 @@ int MAIN(void (*prepareLists)(), void (*eventLoop)()) {
   if (status == 0) status = STARTUP(&error);
   if (status != 0) {
     ENDSCREEN();
-    if (!error.empty()) std::fprintf(stderr, "%s\n", console::visibleText(error).c_str());
+    if (!error.empty()) ERRORLINE(console::visibleText(error));
     return status;
   }
   CURSOROFF();
@@ -130,7 +138,7 @@ int MAIN(void (*prepareLists)(), void (*eventLoop)()) {
   JOURNALEND();
   CLEARSCREEN(0);
   ENDSCREEN();
-  std::printf("%s\n", AUTHOR);
+  std::printf("%s\n", AUTHOR.c_str());
   std::fflush(stdout);
   return 0;
 }

@@ -11,6 +11,11 @@ int STARTUP(std::string* error);
 // which the editor ends without a message, that teams.db could not be opened.
 std::string STARTUPFAILURE(const std::string& error);
 
+// Whether the current folder looks like a league's: a game file that start-up requires is
+// there, or an interrupted save waits to bring them. Without one, a program says what a
+// league folder is rather than which file it missed.
+bool LEAGUEHERE();
+
 // Before STARTUP in the editor: takes the league's lock (or sets READONLY), completes a
 // save that was interrupted and removes what an interrupted save left. Sets STARTNOTICE.
 // 0, or 1 with the message in *error when an interrupted save cannot be completed.
@@ -20,4 +25,4 @@ int PREPARELEAGUE(std::string* error);
 // which live above this layer), the main loop, and the credit text. Returns the exit status.
 int MAIN(void (*prepareLists)(), void (*eventLoop)());
 
-extern const char AUTHOR[];  // credit text printed at the end
+extern const std::string AUTHOR;  // constant: the credit text printed at the end, with the version

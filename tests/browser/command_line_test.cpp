@@ -39,18 +39,24 @@ const Case cases[] = {
     {"help names keys", "--help", 0, "F3  find again", ""},
     {"help after a folder", "L2 --help", 0, "Usage: rinktool [--no-lock] [DIR]", ""},
     {"version", "--version", 0, "rinktool 1.0.0\n", ""},
-    {"unknown option", "--colour", 2, "", "rinktool: unknown option '--colour'\nUsage: rinktool [--no-lock] [DIR]"},
+    {"short help", "-h", 0, "Usage: rinktool [--no-lock] [DIR]", ""},
+    {"help lists every status", "--help", 0, "  20  teams.db could not be opened", ""},
+    {"unknown option", "--colour", 2, "", "rinktool: unknown option '--colour' (see rinktool --help)\n"},
+    {"option with a value it takes not", "--no-lock=yes", 2, "", "rinktool: option '--no-lock' takes no value"},
     {"short unknown option", "-x", 2, "", "unknown option '-x'"},
-    {"two folders", "L2 L3", 2, "", "only one folder, not also 'L3'\nUsage"},
+    {"two folders", "L2 L3", 2, "", "rinktool: only one folder, not also 'L3'"},
     {"empty folder name", "''", 2, "", "no folder named"},
-    {"missing folder", "nowhere", 1, "", "Couldn't open folder 'nowhere': No such file or directory\n"},
-    {"folder without the game", "empty", 1, "", "Couldn't open 'empty/key.db'\n"},
-    {"trailing slash", "empty/", 1, "", "Couldn't open 'empty/key.db'\n"},
-    {"after --", "-- empty", 1, "", "Couldn't open 'empty/key.db'\n"},
-    {"without the lock", "--no-lock empty", 1, "", "Couldn't open 'empty/key.db'\n"},
+    {"missing folder", "nowhere", 1, "", "rinktool: Couldn't open folder 'nowhere': No such file or directory\n"},
+    {"folder without a league", "empty", 1, "", "rinktool: no league in 'empty'\nA league folder holds"},
+    {"the hint says how to open one", "empty", 1, "", "start rinktool in that folder,\nname the folder (rinktool FOLDER), or drop the folder onto the program.\n"},
+    {"trailing slash", "empty/", 1, "", "rinktool: no league in 'empty/'"},
+    {"after --", "-- empty", 1, "", "rinktool: no league in 'empty'"},
+    {"a folder named like an option after --", "-- -x", 1, "", "rinktool: Couldn't open folder '-x'"},
+    {"without the lock", "--no-lock empty", 1, "", "rinktool: no league in 'empty'"},
+    {"a league without its key file", "nokey", 1, "", "rinktool: Couldn't open 'nokey/key.db'\n"},
     {"help names the lock's option", "--help", 0, "--no-lock   open a folder that cannot be locked", ""},
-    {"a missing later file", "partial", 1, "", "Couldn't open 'partial/schedule.db'\n"},
-    {"no folder: the current one", "", 1, "", "Couldn't open 'key.db'\n"},
+    {"a missing later file", "partial", 1, "", "rinktool: Couldn't open 'partial/schedule.db'\n"},
+    {"no folder: the current one", "", 1, "", "rinktool: no league in the current folder\n"},
 };
 
 }  // namespace
@@ -62,6 +68,8 @@ TEST(CommandLine, TableOfArgumentsStatusesAndMessages) {
   league.team(0, "ACE", "Aces");
   league.writeTo(top.path() / "partial");
   std::filesystem::remove(top.path() / "partial" / "schedule.db");
+  league.writeTo(top.path() / "nokey");
+  std::filesystem::remove(top.path() / "nokey" / "key.db");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ToolRun run = runTool(top.path().string(), c.args);

@@ -12,6 +12,7 @@
 #include "db/files.h"
 #include "db/loader.h"
 #include "db/player_layout.h"
+#include "console/options.h"
 #include "db/startup.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -59,7 +60,9 @@ TEST(Variant, RecordCountOfTeamsDbDecidesTeamsYearAndLineRules) {
     int maxTeams, year, qrxType;
   } cases[] = {
       {28, 0, 26, 1993, 1}, {26, 0, 24, 1992, 0}, {24, 0, 22, 1992, 0},
-      {2, 0, 0, 1992, 0},   {0, 0, -2, 1992, 0},  {28, 300, 26, 1993, 1},  // a partial record
+      {2, 0, 0, 1992, 0},   {28, 300, 26, 1993, 1},  // a partial record
+      // Empty, or cut short before its first whole record: no teams, never fewer.
+      {0, 0, 0, 1992, 0},   {0, 41, 0, 1992, 0},   {1, 0, 0, 1992, 0},
       {32, 0, 30, 1992, 0},
   };
   for (const Case& c : cases) {
@@ -299,10 +302,11 @@ TEST(Main, RunsPreparationAndMainLoopThenPrintsTheCredit) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   EXPECT_EQ(MAIN(prepareLists, eventLoop), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(AUTHOR) + "\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), AUTHOR + "\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(calls, "prepare event ");
-  EXPECT_NE(std::string(AUTHOR).find("RINKTOOL"), std::string::npos);
+  // The banner carries the version --version shows.
+  EXPECT_EQ(AUTHOR.rfind(std::string("RINKTOOL ") + VERSION + ", ", 0), 0u) << AUTHOR;
 }
 
 TEST(Main, AFailedStartPrintsItsMessageAndSkipsEverythingElse) {
@@ -315,6 +319,6 @@ TEST(Main, AFailedStartPrintsItsMessageAndSkipsEverythingElse) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(MAIN(prepareLists, eventLoop), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't open 'teams.db'\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "rinktool: Couldn't open 'teams.db'\n");
   EXPECT_EQ(calls, "");
 }

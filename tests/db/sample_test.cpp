@@ -232,7 +232,8 @@ TEST(Sample, UsageErrorsEndWithStatusTwo) {
     SCOPED_TRACE(args);
     std::string output;
     EXPECT_EQ(runSample(args, &output), 2);
-    EXPECT_NE(output.find("usage: rinktool-sample"), std::string::npos);
+    EXPECT_EQ(output.rfind("rinktool-sample: ", 0), 0u) << output;
+    EXPECT_NE(output.find(" (see rinktool-sample --help)\n"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(folder));
   }
 }

@@ -73,7 +73,7 @@ run_case() {
     [ "$status" = 1 ] || fail "status $status, not 1"
     local shown
     shown=$(e2e_screen | grep -v '^ *$')
-    [ "$shown" = "$message" ] || fail "start-up message: '$shown', not '$message'"
+    [ "$shown" = "rinktool: $message" ] || fail "start-up message: '$shown', not 'rinktool: $message'"
   else
     e2e_wait_for "Sorted by"
     # Every list: each kind on every page, in the regular season and the play-offs, with and

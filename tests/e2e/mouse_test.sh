@@ -130,7 +130,7 @@ done
 pass "the mouse table under seven TERMs"
 
 # --- a terminal taller than 25 rows: the rows are where the list shows them ----------------
-tmx kill-server 2>/dev/null || true
+e2e_end_server "$E2E_SOCKET"  # gone before the next server starts on its socket
 e2e_start "$LEAGUE" 120 40
 e2e_wait_for "players Statistics"
 e2e_keys '*'; e2e_settle
@@ -152,7 +152,7 @@ e2e_keys Escape
 [ "$(e2e_wait_exit)" = 0 ] || fail "120 x 40: the program did not end with status 0"
 mouse_is 0
 pass "a 120 x 40 pane and a resize to 80 x 25: clicks land on the rows shown"
-tmx kill-server 2>/dev/null || true
+e2e_end_server "$E2E_SOCKET"  # gone before the next server starts on its socket
 e2e_shell 80 25
 wait_pane '#{pane_current_command}' bash
 e2e_text "unset HISTFILE"; e2e_keys Enter

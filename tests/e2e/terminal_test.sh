@@ -70,13 +70,18 @@ out=$(cd "$EMPTY" && ASAN_OPTIONS=detect_leaks=0 "$RINKTOOL" 2>&1 </dev/null)
 status=$?
 set -e
 [ "$status" = 1 ] || fail "start-up failure exit status is $status, not 1"
-grep -qF "Couldn't open 'key.db'" <<<"$out" || fail "no start-up message, output: $out"
+grep -qF "rinktool: no league in the current folder" <<<"$out" || fail "no start-up message, output: $out"
+grep -qF "drop the folder onto the program" <<<"$out" || fail "no hint how to open a league, output: $out"
 pass "start-up failure: status 1 and the message"
 
+# A league cut short fails after the terminal was taken: its message follows the restore.
+CUT="$E2E_TMP/cut"
+mkdir -p "$CUT"
+: > "$CUT/key.db"
 new_shell
-run_in_shell "$EMPTY"
+run_in_shell "$CUT"
 expect_status 1
-e2e_screen | grep -qF "Couldn't open 'key.db'" || { e2e_screen >&2; fail "message not readable in the shell"; }
+e2e_screen | grep -qF "rinktool: Couldn't open 'att.db'" || { e2e_screen >&2; fail "message not readable in the shell"; }
 [ "$(pane '#{alternate_on}')" = 0 ] || fail "alternate screen left on after a start-up failure"
 pass "start-up failure: the message stays readable in the shell"
 

@@ -8,9 +8,12 @@
 #include <unordered_set>
 
 #include "console/console.h"
+#include "console/options.h"
+#include "console/standard_text.h"
 #include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
+#include "db/os_files.h"
 #include "db/save_commit.h"
 #include "db/startup.h"
 #include "db/tables.h"
@@ -25,28 +28,18 @@ namespace {
 constexpr char PROGRAM[] = "rinktool-diff";
 constexpr int EXITSAME = 0, EXITDIFFERENT = 1, EXITERRORS = 2;
 
-const char VERSIONTEXT[] = "rinktool-diff 1.0.0\n";
-const char HELPTEXT[] =
-    "Usage: rinktool-diff [--format text|csv|json] DIR1 DIR2\n"
+const char ABOUT[] =
     "Lists every value that differs between the leagues in DIR1 and DIR2, one line per\n"
     "value, \"record: field: old \u2192 new\": each player's stored values (matched by key.db\n"
     "offset) and each team's, as the lists show them; the rosters and lines of each team\n"
     "by player name; the schedule's games. Values the editor computes (points,\n"
     "percentages, averages) follow from those listed and are not listed themselves.\n"
-    "The game files are only read.\n"
-    "\n"
-    "  --format FORMAT    text (default), csv (kind,key,name,field,old,new: the record\n"
-    "                     as player or team, its key.db offset or team index, its name)\n"
-    "                     or json\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
-    "Exit status: 0 the leagues are equal, 1 they differ, 2 an error.\n";
+    "The game files are only read.\n";
 
 enum class Format { Text, Csv, Json };
 
-int failWith(const std::string& message, bool usage = false) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, console::visibleText(message).c_str(), usage ? " (see rinktool-diff --help)" : "");
+int failWith(const std::string& message) {
+  ERRORLINE(console::visibleText(message));
   return EXITERRORS;
 }
 
@@ -62,11 +55,10 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
   const bool ok = STARTUP(error) == 0;
   if (!ok) *error = dir + ": " + STARTUPFAILURE(*error);
   if (ok && JOURNALWAITING())
-    std::fprintf(stderr, "%s: note: '%s' has unsaved edits of the editor in a journal ('%s'); these are the files "
-                 "as last saved\n", PROGRAM, console::visibleText(dir).c_str(), JOURNALNAME);
+    ERRORLINE("note: '" + console::visibleText(dir) + "' has unsaved edits of the editor in a journal ('" +
+              JOURNALNAME + "'); these are the files as last saved");
   if (const std::string waiting = ok ? PENDINGSAVENOTICE() : std::string(); !waiting.empty())
-    std::fprintf(stderr, "%s: note: %s: %s\n", PROGRAM, console::visibleText(dir).c_str(),
-                 console::visibleText(waiting).c_str());
+    ERRORLINE("note: " + console::visibleText(dir) + ": " + console::visibleText(waiting));
   if (ok) {
     PREPARELISTS();
     *out = leagueValues();
@@ -120,28 +112,26 @@ std::vector<Difference> differences(const std::vector<LeagueValue>& a, const std
 int runDiff(const std::vector<std::string>& args) {
   Format format = Format::Text;
   std::vector<std::string> dirs;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i], value;
-    if (a == "--help" || a == "-h") return std::fputs(HELPTEXT, stdout), EXITSAME;
-    if (a == "--version") return std::fputs(VERSIONTEXT, stdout), EXITSAME;
-    if (a == "--format" || a.rfind("--format=", 0) == 0) {
-      if (a == "--format") {
-        if (i + 1 >= args.size()) return failWith("option '--format' needs a value", true);
-        value = args[++i];
-      } else {
-        value = a.substr(9);
-      }
-      if (value == "text") format = Format::Text;
-      else if (value == "csv") format = Format::Csv;
-      else if (value == "json") format = Format::Json;
-      else return failWith("unknown format '" + value + "' (text, csv or json)", true);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return failWith("unknown option '" + a + "'", true);
-    } else {
-      dirs.push_back(a);
-    }
-  }
-  if (dirs.size() != 2) return failWith("two league folders are needed", true);
+  const PROGRAMTEXT program{
+      PROGRAM, "rinktool-diff [--format text|csv|json] DIR1 DIR2", ABOUT, "",
+      {{EXITSAME, "the leagues are equal"},
+       {EXITDIFFERENT, "they differ"},
+       {EXITERRORS, "an error: a bad command line, or a league that cannot be read"}},
+      [&](const std::string& dir) { return dirs.push_back(dir), ""; }};
+  const std::vector<OPTIONROW> rows = {
+      {"--format", 0, "FORMAT", "text (default), csv (kind,key,name,field,old,new: the record\n"
+       "as player or team, its key.db offset or team index, its\n"
+       "name) or json",
+       [&](const std::string& v) -> std::string {
+         if (v == "text") format = Format::Text;
+         else if (v == "csv") format = Format::Csv;
+         else if (v == "json") format = Format::Json;
+         else return "unknown format '" + v + "' (text, csv or json)";
+         return "";
+       }},
+  };
+  if (const int status = PARSEOPTIONS(program, rows, args); status >= 0) return status;
+  if (dirs.size() != 2) return USAGEERROR("two league folders are needed");
 
   std::vector<LeagueValue> first, second;
   std::string error;
@@ -173,7 +163,10 @@ int runDiff(const std::vector<std::string>& args) {
       }
       break;
   }
-  if (!out.empty() && (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0))
+  // Names and arrows in UTF-8, shown as such on any console; a file or a pipe gets the
+  // bytes as they are, CRLF only where the format has it.
+  BINARYSTANDARDOUTPUT();
+  if (!WRITETEXT(stdout, out) || std::fflush(stdout) != 0)
     return failWith("Write error on standard output");
   return diffs.empty() ? EXITSAME : EXITDIFFERENT;
 }

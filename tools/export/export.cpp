@@ -8,6 +8,7 @@
 
 #include "browser/list_output.h"
 #include "console/console.h"
+#include "console/standard_text.h"
 #include "console/visible_text.h"
 #include "db/journal_restore.h"
 #include "db/league_names.h"
@@ -29,11 +30,9 @@ namespace rinkexport {
 
 namespace {
 
-constexpr char PROGRAM[] = "rinktool-export";
-
 int failWith(int status, const std::string& message) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, console::visibleText(message).c_str(),
-               status == EXITUSAGE ? " (see rinktool-export --help)" : "");
+  if (status == EXITUSAGE) return USAGEERROR(console::visibleText(message));
+  ERRORLINE(console::visibleText(message));
   return status;
 }
 
@@ -92,15 +91,7 @@ bool writeAll(FILE* stream, const std::string& bytes) {
 int runExport(const std::vector<std::string>& args) {
   Options o;
   std::string error;
-  if (!parseOptions(args, &o, &error)) return failWith(EXITUSAGE, error);
-  if (o.help) {
-    std::fputs(HELPTEXT, stdout);
-    return EXITOK;
-  }
-  if (o.version) {
-    std::fputs(VERSIONTEXT, stdout);
-    return EXITOK;
-  }
+  if (const int status = parseOptions(args, &o); status >= 0) return status;
   if (o.columns) {
     printColumns(o.kind);
     return EXITOK;
@@ -120,11 +111,11 @@ int runExport(const std::vector<std::string>& args) {
   const int status = STARTUP(&error);
   if (status != 0) return failWith(EXITFILES, STARTUPFAILURE(error));
   if (JOURNALWAITING())
-    std::fprintf(stderr, "%s: note: the league has unsaved edits of the editor in a journal ('%s'); these are the "
-                 "files as last saved\n", PROGRAM, JOURNALNAME);
+    ERRORLINE(std::string("note: the league has unsaved edits of the editor in a journal ('") + JOURNALNAME +
+              "'); these are the files as last saved");
   // Only the editor and the import's --apply complete a save; what this list shows meanwhile is said.
   if (const std::string waiting = PENDINGSAVENOTICE(); !waiting.empty())
-    std::fprintf(stderr, "%s: note: %s\n", PROGRAM, console::visibleText(waiting).c_str());
+    ERRORLINE("note: " + console::visibleText(waiting));
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();
@@ -166,7 +157,10 @@ int runExport(const std::vector<std::string>& args) {
 
   if (o.output.empty() || o.output == "-") {
     BINARYSTANDARDOUTPUT();  // the same bytes as a file gets, line ends included
-    if (!writeAll(stdout, bytes)) return failWith(EXITFILES, "Write error on standard output");
+    // CSV and JSON are UTF-8, shown as such on any console; the text keeps its bytes.
+    const bool written = o.format == Format::Text ? writeAll(stdout, bytes)
+                                                  : WRITETEXT(stdout, bytes) && std::fflush(stdout) == 0;
+    if (!written) return failWith(EXITFILES, "Write error on standard output");
     return EXITOK;
   }
   // No game file nor any of the editor's own files is ever written: not under its own name

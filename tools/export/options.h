@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/options.h"
 #include "export/writers.h"
 
 namespace rinkexport {
@@ -22,8 +23,6 @@ struct Options {
   bool descending = false;
   Format format = Format::Text;
   std::string output;          // empty or "-": standard output
-  bool help = false;
-  bool version = false;
   bool columns = false;        // list the columns of the kind instead of the list
   CsvStyle csv;                // --delimiter, --decimal-comma, --bom (CSV only)
 };
@@ -31,17 +30,14 @@ struct Options {
 // Exit statuses.
 constexpr int EXITOK = 0;
 constexpr int EXITFILES = 1;
-constexpr int EXITUSAGE = 2;
+// EXITUSAGE (2): a bad option or value, as for every program (console/options.h).
 
-// Parses the arguments (without the program name). Returns false with a one-line
-// message in *error on a bad option or value.
-bool parseOptions(const std::vector<std::string>& args, Options* options, std::string* error);
+// Parses the arguments (without the program name) into *options. Returns -1 to go on, or
+// the exit status once --help or --version is answered (0) or a usage error printed (2).
+int parseOptions(const std::vector<std::string>& args, Options* options);
 
 // The kind named by its list name ("players", "goalies", "teams"), or -1.
 int16_t kindByName(const std::string& name);
 const char* kindName(int16_t kind);
-
-extern const char HELPTEXT[];     // constant: what --help prints
-extern const char VERSIONTEXT[];  // constant: what --version prints
 
 }  // namespace rinkexport

@@ -8,12 +8,14 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/options.h"
 #include "console/screen.h"
+#include "console/standard_text.h"
 #include "console/visible_text.h"
 #include "db/journal_restore.h"
+#include "db/league_lock.h"
 #include "db/league_names.h"
 #include "db/os_files.h"
-#include "db/league_lock.h"
 #include "db/save_commit.h"
 #include "db/saving.h"
 #include "db/startup.h"
@@ -29,26 +31,13 @@ namespace rinkimport {
 namespace {
 
 constexpr char PROGRAM[] = "rinktool-import";
-constexpr int EXITOK = 0, EXITERRORS = 1, EXITUSAGE = 2;
+constexpr int EXITOK = 0, EXITERRORS = 1;  // and EXITUSAGE, every program's
 
-const char VERSIONTEXT[] = "rinktool-import 1.0.0\n";
-const char HELPTEXT[] =
-    "Usage: rinktool-import [--dir DIR] [--apply] [OPTION]... FILE\n"
+const char ABOUT[] =
     "Compares a list written by rinktool-export (CSV or JSON, perhaps edited in a\n"
     "spreadsheet) with the league in the current folder (or DIR) and lists every value\n"
-    "that differs, \"record: column: old \u2192 new\". Nothing is written without --apply.\n"
-    "\n"
-    "  --dir DIR          the game files of DIR (default: the current folder)\n"
-    "  --apply            make the changes and save them with the editor's save (every\n"
-    "                     save set too); nothing is written when the file has an error\n"
-    "  --playoffs         the file holds play-off statistics: for a file without\n"
-    "                     \"values\" (made by hand); with them it must agree\n"
-    "  --format FORMAT    csv or json (default: json when the file starts with '[' or '{')\n"
-    "  --ignore-computed  pass values of columns that can't be edited (points,\n"
-    "                     percentages, averages, the team) that differ from the league's\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
+    "that differs, \"record: column: old \u2192 new\". Nothing is written without --apply.\n";
+const char NOTES[] =
     "Records are matched by the \"key\" column (players and goalies) or \"team_index\"\n"
     "(teams), which the export writes. Only the columns in the file are compared; values\n"
     "are stored as the record editor stores them: within its limits, ratings as\n"
@@ -57,66 +46,58 @@ const char HELPTEXT[] =
     "\"last_name\". The file's \"values\" (season or playoffs) say which statistics it\n"
     "holds; a file written with --changes holds differences and is refused. The CSV\n"
     "delimiter (',', ';' or tab) is read from the header line; a ';' or tab file may\n"
-    "have decimal commas. Only a regular file of at most 256 MiB is read.\n"
-    "\n"
-    "Exit status: 0 done (changes listed, or applied), 1 errors in the file or the league\n"
-    "(all listed; nothing written), 2 a bad option.\n";
+    "have decimal commas. Only a regular file of at most 256 MiB is read.\n";
 
 struct Options {
   std::string dir, file;
-  bool apply = false, playoffs = false, ignoreComputed = false, help = false, version = false;
+  bool apply = false, playoffs = false, ignoreComputed = false;
   FileFormat format = FileFormat::Guess;
 };
 
-bool parseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i], value;
-    bool hasValue = false;
-    const size_t eq = name.find('=');
-    if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-      hasValue = true;
-    }
-    const bool takesValue = name == "--dir" || name == "--format";
-    if (takesValue && !hasValue) {
-      if (i + 1 >= args.size()) return *error = "option '" + name + "' needs a value", false;
-      value = args[++i];
-    } else if (!takesValue && hasValue) {
-      return *error = "option '" + name + "' takes no value", false;
-    }
-    if (name == "--dir") {
-      if (value.empty()) return *error = "option '--dir' needs a folder", false;
-      o->dir = value;
-    } else if (name == "--format") {
-      if (value == "csv") o->format = FileFormat::Csv;
-      else if (value == "json") o->format = FileFormat::Json;
-      else return *error = "unknown format '" + value + "' (csv or json)", false;
-    } else if (name == "--apply") {
-      o->apply = true;
-    } else if (name == "--playoffs") {
-      o->playoffs = true;
-    } else if (name == "--ignore-computed") {
-      o->ignoreComputed = true;
-    } else if (name == "--help" || name == "-h") {
-      o->help = true;
-    } else if (name == "--version") {
-      o->version = true;
-    } else if (name.size() > 1 && name[0] == '-') {
-      return *error = "unknown option '" + name + "'", false;
-    } else if (o->file.empty()) {
-      o->file = args[i];
-    } else {
-      return *error = "unexpected argument '" + args[i] + "' (one file at a time)", false;
-    }
-  }
-  if (!o->help && !o->version && o->file.empty()) return *error = "no file to import", false;
-  return true;
+// -1 to go on, or the exit status once --help, --version or a usage error is answered.
+int parseOptions(const std::vector<std::string>& args, Options* o) {
+  const PROGRAMTEXT program{
+      PROGRAM, "rinktool-import [--dir DIR] [--apply] [OPTION]... FILE", ABOUT, NOTES,
+      {{EXITOK, "done (changes listed, or applied)"},
+       {EXITERRORS, "errors in the file or the league, or the save did not complete\n"
+                    "      (all listed; nothing written)"},
+       {EXITUSAGE, "a bad option"}},
+      [o](const std::string& file) -> std::string {
+        if (!o->file.empty()) return "unexpected argument '" + file + "' (one file at a time)";
+        o->file = file;
+        return "";
+      }};
+  const std::vector<OPTIONROW> rows = {
+      {"--dir", 0, "DIR", "the game files of DIR (default: the current folder)",
+       [o](const std::string& v) { return v.empty() ? "option '--dir' needs a folder" : (o->dir = v, ""); }},
+      {"--apply", 0, nullptr,
+       "make the changes and save them with the editor's save (every\n"
+       "save set too); nothing is written when the file has an error",
+       [o](const std::string&) { return o->apply = true, ""; }},
+      {"--playoffs", 0, nullptr,
+       "the file holds play-off statistics: for a file without\n"
+       "\"values\" (made by hand); with them it must agree",
+       [o](const std::string&) { return o->playoffs = true, ""; }},
+      {"--format", 0, "FORMAT", "csv or json (default: json when the file starts with '[' or '{')",
+       [o](const std::string& v) -> std::string {
+         if (v == "csv") o->format = FileFormat::Csv;
+         else if (v == "json") o->format = FileFormat::Json;
+         else return "unknown format '" + v + "' (csv or json)";
+         return "";
+       }},
+      {"--ignore-computed", 0, nullptr,
+       "pass values of columns that can't be edited (points,\n"
+       "percentages, averages, the team) that differ from the league's",
+       [o](const std::string&) { return o->ignoreComputed = true, ""; }},
+  };
+  if (const int status = PARSEOPTIONS(program, rows, args); status >= 0) return status;
+  if (o->file.empty()) return USAGEERROR("no file to import");
+  return -1;
 }
 
 int failWith(int status, const std::string& message) {
-  std::fprintf(stderr, "%s: %s%s\n", PROGRAM, console::visibleText(message).c_str(),
-               status == EXITUSAGE ? " (see rinktool-import --help)" : "");
+  if (status == EXITUSAGE) return USAGEERROR(console::visibleText(message));
+  ERRORLINE(console::visibleText(message));
   return status;
 }
 
@@ -124,7 +105,7 @@ int failWith(int status, const std::string& message) {
 void note(std::string text) {
   if (text.empty()) return;
   if (text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  std::fprintf(stderr, "%s: note: %s\n", PROGRAM, console::visibleText(text).c_str());
+  ERRORLINE("note: " + console::visibleText(text));
 }
 
 // The largest file read: far above any league's export (the largest league the files can
@@ -223,9 +204,7 @@ class StartFolder {
 int runImport(const std::vector<std::string>& args) {
   Options o;
   std::string error;
-  if (!parseOptions(args, &o, &error)) return failWith(EXITUSAGE, error);
-  if (o.help) return std::fputs(HELPTEXT, stdout), EXITOK;
-  if (o.version) return std::fputs(VERSIONTEXT, stdout), EXITOK;
+  if (const int status = parseOptions(args, &o); status >= 0) return status;
 
   // The file is named from the folder the tool was started in, the league by --dir.
   std::vector<uint8_t> bytes;
@@ -289,16 +268,18 @@ int runImport(const std::vector<std::string>& args) {
   SELECTCOLUMNTABLES();
 
   const ImportReport report = importTable(file, o.file, o.ignoreComputed);
+  BINARYSTANDARDOUTPUT();  // the report's bytes as on every system, to a file or a pipe
   if (!report.errors.empty()) {
     // The report quotes the file and the league's names: their control bytes made visible.
-    for (const std::string& e : report.errors) std::fprintf(stderr, "%s: %s\n", PROGRAM, console::visibleText(e).c_str());
-    std::fprintf(stderr, "%s: %zu error%s; nothing written\n", PROGRAM, report.errorCount,
-                 report.errorCount == 1 ? "" : "s");
+    for (const std::string& e : report.errors) ERRORLINE(console::visibleText(e));
+    ERRORLINE(std::to_string(report.errorCount) + " error" + (report.errorCount == 1 ? "" : "s") +
+              "; nothing written");
     return EXITERRORS;
   }
-  if (!valuesNote.empty()) std::printf("%s\n", console::visibleText(valuesNote).c_str());
-  for (const std::string& c : report.changes) std::printf("%s\n", console::visibleText(c).c_str());
-  for (const std::string& n : report.notes) std::printf("note: %s\n", console::visibleText(n).c_str());
+  // The report names players: UTF-8, shown as such on any console.
+  if (!valuesNote.empty()) WRITETEXT(stdout, console::visibleText(valuesNote) + "\n");
+  for (const std::string& c : report.changes) WRITETEXT(stdout, console::visibleText(c) + "\n");
+  for (const std::string& n : report.notes) WRITETEXT(stdout, "note: " + console::visibleText(n) + "\n");
   const char* records = report.teams ? (report.changedRecords == 1 ? "team" : "teams")
                                      : (report.changedRecords == 1 ? "player" : "players");
   if (report.changes.empty()) {

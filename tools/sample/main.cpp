@@ -8,32 +8,12 @@
 #include <string>
 #include <system_error>
 
+#include "console/options.h"
 #include "db/standard_streams.h"
 #include "db/tables.h"
 #include "sample/league.h"
 
 namespace {
-
-const char HELPTEXT[] =
-    "Usage: rinktool-sample DIR [--seed N] [--teams 26|24] [--largest]\n"
-    "Writes an invented league into DIR (created when missing): the game's key.db, att.db,\n"
-    "season.db, schedule.db, teams.db, carteams.db and the snapshots season.old and\n"
-    "teams.old, with a season partly played. The same seed gives the same league.\n"
-    "\n"
-    "  --seed N       the seed of the invented league (default 1)\n"
-    "  --teams 26|24  26 teams (a season from 1993) or 24 (from 1992); default 26\n"
-    "  --largest      the biggest league the file formats allow: 30 teams with full\n"
-    "                 rosters, and players on no roster besides\n"
-    "  --help         show this help and exit\n"
-    "\n"
-    "Exit status: 0 when the league is written, 1 when a file cannot be written, 2 for a\n"
-    "bad command line.\n";
-
-int usage(const char* problem) {
-  std::fprintf(stderr, "rinktool-sample: %s\n", problem);
-  std::fprintf(stderr, "usage: rinktool-sample DIR [--seed N] [--teams 26|24] [--largest]\n");
-  return 2;
-}
 
 bool parseSeed(const char* text, uint64_t* seed) {
   if (!*text || *text == '-') return false;
@@ -58,50 +38,54 @@ bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 int main(int argc, char** argv) {
   KEEPSTANDARDSTREAMS();
   sample::Options options;
-  const char* folder = nullptr;
+  std::string folder;
   bool teamsGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(HELPTEXT, stdout);
-      return 0;
-    }
-    if (arg == "--seed" || arg == "--teams") {
-      if (i + 1 == argc) return usage(("missing value after " + arg).c_str());
-      const char* value = argv[++i];
-      if (arg == "--seed") {
-        if (!parseSeed(value, &options.seed)) return usage("the seed must be a number");
-      } else if (std::strcmp(value, "26") == 0 || std::strcmp(value, "24") == 0) {
-        options.teamRecords = std::atoi(value) + 2;
-        teamsGiven = true;
-      } else {
-        return usage("--teams takes 26 or 24");
-      }
-    } else if (arg == "--largest") {
-      options.largest = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usage(("unknown option " + arg).c_str());
-    } else if (folder) {
-      return usage("only one folder");
-    } else {
-      folder = argv[i];
-    }
-  }
-  if (!folder) return usage("no folder given");
-  if (options.largest && teamsGiven) return usage("--largest has its own number of teams");
+  const PROGRAMTEXT program{
+      "rinktool-sample",
+      "rinktool-sample DIR [--seed N] [--teams 26|24] [--largest]",
+      "Writes an invented league into DIR (created when missing): the game's key.db, att.db,\n"
+      "season.db, schedule.db, teams.db, carteams.db and the snapshots season.old and\n"
+      "teams.old, with a season partly played. The same seed gives the same league.\n",
+      "",
+      {{0, "the league is written"}, {1, "a file or the folder cannot be written"}, {2, "a bad command line"}},
+      [&](const std::string& dir) -> std::string {
+        if (!folder.empty()) return "only one folder";
+        if (dir.empty()) return "no folder named ''";
+        folder = dir;
+        return "";
+      }};
+  const std::vector<OPTIONROW> rows = {
+      {"--seed", 0, "N", "the seed of the invented league (default 1)",
+       [&](const std::string& v) -> std::string { return parseSeed(v.c_str(), &options.seed) ? "" : "the seed must be a number"; }},
+      {"--teams", 0, "26|24", "26 teams (a season from 1993) or 24 (from 1992); default 26",
+       [&](const std::string& v) -> std::string {
+         if (v != "26" && v != "24") return "--teams takes 26 or 24";
+         options.teamRecords = std::atoi(v.c_str()) + 2;
+         teamsGiven = true;
+         return "";
+       }},
+      {"--largest", 0, nullptr,
+       "the biggest league the file formats allow: 30 teams with full\n"
+       "rosters, and players on no roster besides",
+       [&](const std::string&) -> std::string { options.largest = true; return ""; }},
+  };
+  const int status = PARSEOPTIONS(program, rows, std::vector<std::string>(argv + (argc > 0), argv + argc));
+  if (status >= 0) return status;
+  if (folder.empty()) return USAGEERROR("no folder given");
+  if (options.largest && teamsGiven) return USAGEERROR("--largest has its own number of teams");
   if (options.largest) options.teamRecords = 32;
 
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    std::fprintf(stderr, "rinktool-sample: cannot create '%s': %s\n", folder, error.message().c_str());
+    ERRORLINE("cannot create '" + folder + "': " + error.message());
     return 1;
   }
   const sample::Files files = sample::generateLeague(options);
   for (int id = 0; id < GAMEFILECOUNT; ++id) {
     const std::filesystem::path path = std::filesystem::path(folder) / GAMEFILES[id].NAME;
     if (!writeFile(path, sample::bytesOf(files, static_cast<GAMEFILEID>(id)))) {
-      std::fprintf(stderr, "rinktool-sample: cannot write '%s'\n", path.string().c_str());
+      ERRORLINE("cannot write '" + path.string() + "'");
       return 1;
     }
   }

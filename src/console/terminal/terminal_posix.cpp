@@ -26,6 +26,7 @@
 #include "console/key_reader.h"
 #include "console/keys.h"
 #include "console/mouse.h"
+#include "console/options.h"
 #include "console/palette.h"
 #include "console/screen.h"
 
@@ -157,7 +158,7 @@ void buildResetString() {
 }
 
 [[noreturn]] void failStart(const std::string& message) {
-  fprintf(stderr, "%s\n", message.c_str());
+  ERRORLINE(message);
   exit(1);
 }
 
@@ -335,7 +336,7 @@ void suspend() {
 
 [[noreturn]] void terminalClosed() {
   restoreTerminal();
-  fprintf(stderr, "The terminal was closed\n");
+  ERRORLINE("The terminal was closed");
   exit(1);
 }
 

@@ -17,6 +17,7 @@
 #include "console/key_events.h"
 #include "console/keys.h"
 #include "console/mouse.h"
+#include "console/options.h"
 #include "console/palette.h"
 #include "console/presented_rows.h"
 #include "console/screen.h"
@@ -72,7 +73,7 @@ int userWindowRows() {
 }
 
 [[noreturn]] void failStart(const char* message) {
-  std::fprintf(stderr, "%s\n", message);
+  ERRORLINE(message);
   std::exit(1);
 }
 
@@ -227,7 +228,7 @@ int nextByte(const Screen& screen, DWORD milliseconds, bool resizes = false, boo
       // The console is gone: there is no one left to ask.
       if (++failures >= 100) {
         restoreTerminal();
-        std::fprintf(stderr, "The terminal was closed\n");
+        ERRORLINE("The terminal was closed");
         std::exit(1);
       }
       continue;
