@@ -130,7 +130,10 @@ done
 pass "the mouse table under seven TERMs"
 
 # --- a terminal taller than 25 rows: the rows are where the list shows them ----------------
-e2e_end_server "$E2E_SOCKET"  # gone before the next server starts on its socket
+# Each phase on a server of its own: a new server on the socket of one just ended can meet
+# the old one still going away under load.
+e2e_end_server "$E2E_SOCKET"
+E2E_SOCKET="$E2E_PREFIX-tall"
 e2e_start "$LEAGUE" 120 40
 e2e_wait_for "players Statistics"
 e2e_keys '*'; e2e_settle
@@ -152,7 +155,8 @@ e2e_keys Escape
 [ "$(e2e_wait_exit)" = 0 ] || fail "120 x 40: the program did not end with status 0"
 mouse_is 0
 pass "a 120 x 40 pane and a resize to 80 x 25: clicks land on the rows shown"
-e2e_end_server "$E2E_SOCKET"  # gone before the next server starts on its socket
+e2e_end_server "$E2E_SOCKET"
+E2E_SOCKET="$E2E_PREFIX-shell"
 e2e_shell 80 25
 wait_pane '#{pane_current_command}' bash
 e2e_text "unset HISTFILE"; e2e_keys Enter

@@ -47,17 +47,18 @@ const char ABOUT[] =
     "would, or as CSV or JSON. The game files are only read, never written.\n";
 
 const char NOTES[] =
-    "CSV (RFC 4180, CRLF line ends) and JSON (an array of objects) give every column of\n"
-    "the list, named by its text, with the values the rows show: ratings as 5 x r + 25,\n"
-    "hands as L or R, the team as its code, the name as \"First Last\"; percentages and\n"
-    "averages as decimals (shooting and team percentages 33.4, save percentage 0.334,\n"
-    "goals-against average 3.45, penalty minutes per game 8.4). Both add the player's\n"
-    "key.db offset (\"key\") or the team's record number (\"team_index\"), CSV as the\n"
-    "first column after the list's; rinktool-import matches records by it. CSV and JSON\n"
-    "also give \"first_name\" and \"last_name\" (players, goalies) or \"team\", the team's\n"
-    "code (teams), and \"values\": season, playoffs, season changes or playoffs changes,\n"
-    "what the file holds (CSV a column, JSON a field beside \"rows\"). Names are\n"
-    "converted from code page 437 to UTF-8; text output keeps the bytes as they are.\n";
+    "CSV (RFC 4180, CRLF line ends) and JSON (an object of \"values\" and \"rows\") give\n"
+    "every column of the list, named by its text, with the values the rows show:\n"
+    "ratings as 5 x r + 25, hands as L or R, the team as its code, the name as \"First\n"
+    "Last\"; percentages and averages as decimals (shooting and team percentages 33.4,\n"
+    "save percentage 0.334, goals-against average 3.45, penalty minutes per game\n"
+    "8.4). Both add the player's key.db offset (\"key\") or the team's record number\n"
+    "(\"team_index\"), CSV as the first column after the list's; rinktool-import\n"
+    "matches records by it. CSV and JSON also give \"first_name\" and \"last_name\"\n"
+    "(players, goalies) or \"team\", the team's code (teams), and \"values\": season,\n"
+    "playoffs, season changes or playoffs changes, what the file holds (CSV a column,\n"
+    "JSON a field beside \"rows\"). Names are converted from code page 437 to UTF-8;\n"
+    "text output keeps the bytes as they are.\n";
 
 }  // namespace
 
