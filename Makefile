@@ -89,7 +89,8 @@ BUILD_BENCH ?= build-bench
 bench:
 	$(CMAKE) -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=MinSizeRel -DRINKTOOL_SANITIZE=OFF \
 	  -DRINKTOOL_TESTS=OFF -DRINKTOOL_FUZZ=OFF -DRINKTOOL_BENCH=ON
-	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS) --target rinktool-bench
+	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS) --target rinktool-bench rinktool-sample rinktool-export rinktool-import
+	bash bench/import_memory.sh $(BUILD_BENCH)
 	$(BUILD_BENCH)/bench/rinktool-bench
 
 # Fuzzing, with clang: `make fuzz [FUZZTIME=600]` builds the session fuzzer in $(BUILD_FUZZ)
