@@ -4,19 +4,8 @@
 # a day of the calendar; a report at a prompt types nothing. The same table of clicks runs
 # under each TERM of the keys test.
 source "$E2E_LIB"
+source "$(dirname "$E2E_LIB")/shell_lib.sh"
 
-tmx() { tmux -L "$E2E_SOCKET" "$@"; }
-pane() { tmx display-message -p -t main "$1"; }
-
-# wait_pane FORMAT VALUE: waits (10 s) until a tmux format of the pane has that value.
-wait_pane() {
-  local i
-  for i in $(seq 1 100); do
-    [ "$(pane "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "pane never had $1 = $2 (has $(pane "$1"))"
-}
 # mouse_is ON: tmux's view of the pane's mouse modes: standard (1000) and SGR (1006) both
 # on (1) or everything off (0).
 mouse_is() {
@@ -35,30 +24,6 @@ wheel() { e2e_text $'\e'"[<$([ "$1" = up ] && echo 64 || echo 65);$2;$3M"; e2e_s
 name_on() { e2e_row "$1" | cut -c14-37 | sed 's/ *$//'; }
 # The column (1-based) of a header abbreviation on row 4.
 header_column() { e2e_row 4 | awk -v w="$1" '{ i = index($0, " " w " "); print i + 1 }'; }
-
-program_pid() {
-  local i pid
-  for i in $(seq 1 50); do
-    pid=$(pgrep -P "$(pane '#{pane_pid}')" || true)
-    [ -n "$pid" ] && { echo "$pid"; return 0; }
-    sleep 0.1
-  done
-  fail "program not running"
-}
-
-run_in_shell() {
-  local dir=$1; shift
-  e2e_text "clear; cd '$dir' && $* ASAN_OPTIONS=detect_leaks=0 '$RINKTOOL'"
-  e2e_keys Enter
-}
-
-expect_status() {
-  wait_pane '#{pane_current_command}' bash
-  e2e_text 'echo "status=$?"'
-  e2e_keys Enter
-  e2e_wait_for "status="
-  e2e_screen | grep -qx "status=$1" || { e2e_screen >&2; fail "exit status is not $1"; }
-}
 
 LEAGUE="$E2E_TMP/league"
 e2e_league "$LEAGUE"
