@@ -1,0 +1,52 @@
+#include "site/html.h"
+
+#include "console/visible_text.h"
+#include "export/writers.h"
+
+namespace rinksite {
+
+std::string escapeHtml(const std::string& utf8) {
+  const std::string visible = console::visibleText(utf8);
+  std::string out;
+  out.reserve(visible.size());
+  for (char c : visible) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string leagueText(const std::string& cp437) { return escapeHtml(rinkexport::toUtf8(cp437)); }
+
+const std::vector<PageLink>& SITEPAGES() {
+  static const std::vector<PageLink> pages = {
+      {"players.html", "Players"}, {"goalies.html", "Goalies"}, {"teams.html", "Teams"}};
+  return pages;
+}
+
+std::string pageStart(const std::string& siteTitle, const std::string& pageTitle, const char* file) {
+  const std::string site = escapeHtml(siteTitle), page = escapeHtml(pageTitle);
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>" + page + " \xE2\x80\x93 " + site + "</title>\n"
+      "<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n"
+      "<header>\n<p class=\"site\">" + site + "</p>\n<nav>\n<ul>\n";
+  for (const PageLink& p : SITEPAGES()) {
+    const bool current = std::string(p.FILE) == file;
+    out += std::string("<li><a href=\"") + p.FILE + "\"" + (current ? " aria-current=\"page\"" : "") + ">" +
+           p.LABEL + "</a></li>\n";
+  }
+  out += "</ul>\n</nav>\n</header>\n<main>\n<h1>" + page + "</h1>\n";
+  return out;
+}
+
+std::string pageEnd() { return "</main>\n</body>\n</html>\n"; }
+
+}  // namespace rinksite

@@ -1,0 +1,27 @@
+#pragma once
+// HTML text of the site: the one escaping routine every text from the league goes through,
+// and the frame every page shares (head, heading, navigation).
+#include <string>
+#include <vector>
+
+namespace rinksite {
+
+// UTF-8 text made safe as HTML content or as a quoted attribute value: & < > " ' as
+// references, control characters as visible escapes ("\x1b"), never raw.
+std::string escapeHtml(const std::string& utf8);
+// The game's bytes (code page 437) as escaped HTML: converted to UTF-8, then escaped.
+std::string leagueText(const std::string& cp437);
+
+struct PageLink {
+  const char* FILE;   // "players.html"
+  const char* LABEL;  // "Players"
+};
+// Every page of the site in navigation order.
+const std::vector<PageLink>& SITEPAGES();
+
+// The page up to and including <main>, with the navigation marking file as the current
+// page; title and heading are UTF-8 (escaped here).
+std::string pageStart(const std::string& siteTitle, const std::string& pageTitle, const char* file);
+std::string pageEnd();
+
+}  // namespace rinksite

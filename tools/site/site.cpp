@@ -1,0 +1,71 @@
+#include "site/site.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/visible_text.h"
+#include "db/journal_restore.h"
+#include "db/league_names.h"
+#include "db/os_files.h"
+#include "db/save_commit.h"
+#include "db/startup.h"
+#include "db/tables.h"
+#include "site/list_pages.h"
+#include "site/options.h"
+#include "site/site_output.h"
+#include "site/stylesheet.h"
+#include "stats/columns.h"
+#include "stats/lists.h"
+
+namespace rinksite {
+
+namespace {
+
+int failWith(int status, const std::string& message) {
+  if (status == EXITUSAGE) return USAGEERROR(console::visibleText(message));
+  ERRORLINE(console::visibleText(message));
+  return status;
+}
+
+}  // namespace
+
+int runSite(const std::vector<std::string>& args) {
+  Options o;
+  if (const int status = parseOptions(args, &o); status >= 0) return status;
+
+  // Read the league exactly as the editor's start-up does, in its folder.
+  std::string error;
+  HeldFolder start;
+  if (!start.ok()) return failWith(EXITFILES, std::string("Couldn't open the current folder: ") + std::strerror(errno));
+  if (!o.dir.empty() && !CHANGEFOLDER(o.dir))
+    return failWith(EXITFILES, "Couldn't open folder '" + o.dir + "': " + std::strerror(errno));
+  const std::string leagueFolderName = BASENAMEOF(CURRENTFOLDERPATH());
+  CLEARSCREEN(0);
+  if (STARTUP(&error) != 0) return failWith(EXITFILES, STARTUPFAILURE(error));
+  // A save that is under way or was cut off leaves files of two states: none is published.
+  if (const std::string waiting = PENDINGSAVENOTICE(); !waiting.empty())
+    return failWith(EXITFILES, waiting + "; nothing written");
+  if (JOURNALWAITING())
+    ERRORLINE(std::string("note: the league has unsaved edits of the editor in a journal ('") + JOURNALNAME +
+              "'); these are the files as last saved");
+  if (!start.back())
+    return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
+  PREPARELISTS();
+  if (o.changes && (!OLDSEASONTABLE || !OLDTEAMTABLE)) return failWith(EXITFILES, "No teams.old and/or season.old");
+
+  const std::string title = !o.title.empty() ? o.title
+                            : leagueFolderName.empty() || leagueFolderName == "." ? std::string("League")
+                                                                                   : leagueFolderName;
+  std::vector<SiteFile> files;
+  files.push_back({"players.html", listPage(KINDPLAYERS, o.playoffs, o.changes, title)});
+  files.push_back({"goalies.html", listPage(KINDGOALIES, o.playoffs, o.changes, title)});
+  files.push_back({"teams.html", listPage(KINDTEAMS, o.playoffs, o.changes, title)});
+  files.push_back({"style.css", STYLESHEET()});
+
+  const WriteResult written = writeSite(o.output, o.dir.empty() ? "." : o.dir, files);
+  if (written.status != 0) return failWith(written.status, written.message);
+  return EXITOK;
+}
+
+}  // namespace rinksite
