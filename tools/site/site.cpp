@@ -38,6 +38,8 @@ int runSite(const std::vector<std::string>& args) {
   std::string error;
   HeldFolder start;
   if (!start.ok()) return failWith(EXITFILES, std::string("Couldn't open the current folder: ") + std::strerror(errno));
+  // The site's folder is made from the league's folder; its name is the one given.
+  const std::string siteFolder = ISFULLPATH(o.output) ? o.output : CURRENTFOLDERPATH() + "/" + o.output;
   if (!o.dir.empty() && !CHANGEFOLDER(o.dir))
     return failWith(EXITFILES, "Couldn't open folder '" + o.dir + "': " + std::strerror(errno));
   const std::string leagueFolderName = BASENAMEOF(CURRENTFOLDERPATH());
@@ -49,6 +51,8 @@ int runSite(const std::vector<std::string>& args) {
   if (JOURNALWAITING())
     ERRORLINE(std::string("note: the league has unsaved edits of the editor in a journal ('") + JOURNALNAME +
               "'); these are the files as last saved");
+  if (const WriteResult made = prepareSiteFolder(siteFolder, o.output); made.status != 0)
+    return failWith(made.status, made.message);
   if (!start.back())
     return failWith(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno));
   PREPARELISTS();

@@ -24,17 +24,20 @@ void abandonAll(std::vector<OUTPUTFILE>* outputs) {
 
 }  // namespace
 
-WriteResult writeSite(const std::string& folder, const std::string& gameFolder, const std::vector<SiteFile>& files) {
+WriteResult prepareSiteFolder(const std::string& folder, const std::string& shown) {
   // The league's folder itself (by any name) would put the pages among its files.
   FILEID site, league;
-  if (FILEIDENTITY(folder, &site) && FILEIDENTITY(gameFolder, &league) && site == league)
-    return refusal("'" + folder + "' is the league's folder");
-  if (const std::string r = OUTPUTREFUSAL(folder, gameFolder); !r.empty()) return refusal(r);
+  if (FILEIDENTITY(folder, &site) && FILEIDENTITY(".", &league) && site == league)
+    return refusal("'" + shown + "' is the league's folder");
+  if (const std::string r = OUTPUTREFUSAL(folder, "."); !r.empty()) return refusal(r);
   if (PATHKIND(folder) == PathKind::REGULAR || PATHKIND(folder) == PathKind::DEVICE)
-    return fail(EXITFILES, "Couldn't write the site into '" + folder + "': not a folder; nothing written");
+    return fail(EXITFILES, "Couldn't write the site into '" + shown + "': not a folder; nothing written");
   if (!MAKEFOLDER(folder))
-    return fail(EXITFILES, "Couldn't make the folder '" + folder + "': " + std::strerror(errno) + "; nothing written");
+    return fail(EXITFILES, "Couldn't make the folder '" + shown + "': " + std::strerror(errno) + "; nothing written");
+  return {};
+}
 
+WriteResult writeSite(const std::string& folder, const std::string& gameFolder, const std::vector<SiteFile>& files) {
   std::vector<OUTPUTFILE> outputs;
   outputs.reserve(files.size());
   for (const SiteFile& file : files) {

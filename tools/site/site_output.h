@@ -20,8 +20,13 @@ struct WriteResult {
   std::string message;  // the error line when status is not 0
 };
 
-// Writes files into folder (made if missing, as a folder of our own, never through a link)
-// for the league in gameFolder.
+// Run in the league's folder: refuses a site folder that is the league's folder or one the
+// list output guard refuses, and makes it if missing as a folder of our own (never through a
+// link) with the league folder's permissions and group, so that whoever shares the league
+// shares its site. folder is a full path; shown is the name the user gave, for messages.
+WriteResult prepareSiteFolder(const std::string& folder, const std::string& shown);
+
+// Writes files into folder (made by prepareSiteFolder) for the league in gameFolder.
 WriteResult writeSite(const std::string& folder, const std::string& gameFolder, const std::vector<SiteFile>& files);
 
 }  // namespace rinksite
