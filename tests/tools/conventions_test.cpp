@@ -14,7 +14,7 @@ using tooltest::ToolRun;
 namespace fs = std::filesystem;
 
 const char* const PROGRAMS[] = {"rinktool", "rinktool-sample", "rinktool-export", "rinktool-import",
-                                "rinktool-diff"};
+                                "rinktool-diff", "rinktool-site"};
 
 std::string projectVersion() {
   const std::string cmake = fixture::readText(fs::path(RINKTOOL_SOURCE_DIR) / "CMakeLists.txt");

@@ -1,0 +1,223 @@
+// rinktool-site run as a program: its tables hold what the export writes for the same list,
+// the league's texts are shown as text, and no output folder reaches the league's files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "db/player_layout.h"
+#include "db/team_layout.h"
+#include "stats/columns.h"
+#include "support/league.h"
+#include "tools/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tooltest::ToolRun;
+
+ToolRun site(const std::vector<std::string>& args, const fs::path& cwd) { return tooltest::run("rinktool-site", args, cwd); }
+ToolRun exportTool(const std::vector<std::string>& args, const fs::path& cwd) {
+  return tooltest::run("rinktool-export", args, cwd);
+}
+
+// A small league with a snapshot, names that need escaping and converting, a goalie.
+fixture::League hostileLeague() {
+  fixture::League l(28);
+  l.team(0, "ACE", "Aces & <Co>").team(1, "BEA", "Bears \"B\"").team(2, "CAT", "Cats");
+  const uint16_t script = l.player(0, 11, 'C', "<script>", "'x'</script>");
+  const uint16_t jorg = l.player(1, 21, 'L', "J\x94rg", "M\x81ller & Sons");
+  const uint16_t plain = l.player(2, 31, 'D', "Tim", "Ames");
+  const uint16_t goalie = l.player(0, 1, 'G', "Gus", "Goal");
+  l.stat(script, GAMESPLAYED, 10).stat(script, GOALS, 5).stat(script, ASSISTS, 3).stat(script, SHOTS, 30);
+  l.stat(jorg, GAMESPLAYED, 9).stat(jorg, GOALS, 2).stat(jorg, ASSISTS, 7).stat(jorg, SHOTS, 7);
+  l.stat(plain, GAMESPLAYED, 4).stat(plain, PLUSMINUS, -3);
+  l.stat(goalie, GAMESPLAYED, 8);
+  l.teamByte(0, TEAMWINS, 6).teamByte(1, TEAMWINS, 3).teamByte(2, TEAMTIES, 2);
+  l.snapshot();
+  l.stat(script, GOALS, 9).oldStat(jorg, GOALS, 5).teamByte(0, TEAMWINS, 8);
+  return l;
+}
+
+std::string unescape(const std::string& html) {
+  static const std::pair<const char*, const char*> refs[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+  std::string out;
+  for (size_t i = 0; i < html.size();) {
+    bool matched = false;
+    for (const auto& [ref, text] : refs)
+      if (html.compare(i, std::strlen(ref), ref) == 0) {
+        out += text;
+        i += std::strlen(ref);
+        matched = true;
+        break;
+      }
+    if (!matched) out += html[i++];
+  }
+  return out;
+}
+
+// A table of the page as column name -> cells, read from the page's markup.
+std::map<std::string, std::vector<std::string>> htmlTable(const std::string& page, const std::string& list, int number) {
+  const std::string open = "<table data-list=\"" + list + "\" data-page=\"" + std::to_string(number) + "\">";
+  const size_t start = page.find(open);
+  if (start == std::string::npos) throw std::runtime_error("no table " + open);
+  const std::string table = page.substr(start, page.find("</table>", start) - start);
+  std::vector<std::string> names;
+  const std::regex header("data-column=\"([^\"]*)\"");
+  for (std::sregex_iterator m(table.begin(), table.end(), header), end; m != end; ++m) names.push_back(unescape((*m)[1]));
+  std::map<std::string, std::vector<std::string>> columns;
+  const std::regex row("<tr>(.*?)</tr>"), cell("<td[^>]*>([^<]*)</td>");
+  const std::string body = table.substr(table.find("<tbody>"));
+  for (std::sregex_iterator r(body.begin(), body.end(), row), end; r != end; ++r) {
+    const std::string cells = (*r)[1];
+    size_t i = 0;
+    for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c, ++i)
+      columns[i < names.size() ? names[i] : "?"].push_back(unescape((*c)[1]));
+    EXPECT_EQ(i, names.size()) << "a row of " << open << " has a cell count unlike its header";
+  }
+  for (const std::string& n : names) columns[n];  // an empty list still names its columns
+  return columns;
+}
+
+// RFC 4180 as the export writes it (CRLF, quoted fields) as column name -> cells.
+std::map<std::string, std::vector<std::string>> csvTable(const std::string& csv) {
+  std::vector<std::vector<std::string>> records(1);
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') field += '"', ++i;
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      records.back().push_back(field), field.clear();
+    } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+      records.back().push_back(field), field.clear();
+      records.emplace_back();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  if (records.back().empty()) records.pop_back();
+  std::map<std::string, std::vector<std::string>> columns;
+  for (size_t r = 1; r < records.size(); ++r)
+    for (size_t c = 0; c < records[r].size() && c < records[0].size(); ++c) columns[records[0][c]].push_back(records[r][c]);
+  return columns;
+}
+
+const char* const LISTS[] = {"players", "goalies", "teams"};
+
+// Every table of every page, in the season, the play-offs and Changes, holds for each of its
+// columns the cells the export's CSV has for that column of the same list, in the same order.
+TEST(SiteTables, EveryCellIsTheExportsValue) {
+  fixture::TempDir dir, out;
+  hostileLeague().writeTo(dir.path());
+  const std::vector<std::vector<std::string>> modes = {{}, {"--playoffs"}, {"--changes"}, {"--playoffs", "--changes"}};
+  for (const auto& mode : modes) {
+    std::vector<std::string> args = {"--dir", dir.path().string(), "--output", (out.path() / "site").string()};
+    args.insert(args.end(), mode.begin(), mode.end());
+    const ToolRun run = site(args, out.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (int16_t kind = 0; kind < 3; ++kind) {
+      const std::string file = std::string(LISTS[kind]) + ".html";
+      const std::string page = fixture::readText(out.path() / "site" / file);
+      for (int16_t p = 0; p < SORTTABLE[kind].PAGECOUNT; ++p) {
+        SCOPED_TRACE(file + " page " + std::to_string(p + 1) + " mode " + std::to_string(mode.size()) +
+                     (mode.empty() ? "" : " " + mode.back()));
+        std::vector<std::string> exportArgs = {"--dir", dir.path().string(), "--list", LISTS[kind], "--all",
+                                               "--page", std::to_string(p + 1), "--format", "csv"};
+        for (const std::string& m : mode)
+          if (m != "--changes" || SORTTABLE[kind].CHANGESALLOWED[p]) exportArgs.push_back(m);
+        const ToolRun csv = exportTool(exportArgs, out.path());
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const auto expected = csvTable(csv.out);
+        const auto shown = htmlTable(page, file, p + 1);
+        ASSERT_GE(shown.size(), 4u);
+        for (const auto& [column, cells] : shown) {
+          ASSERT_TRUE(expected.count(column)) << "no CSV column '" << column << "'";
+          EXPECT_EQ(cells, expected.at(column)) << "column " << column;
+        }
+      }
+    }
+  }
+}
+
+// The league's texts are text: no tag of a name reaches the markup, code page 437 bytes are
+// UTF-8, and the title given on the command line is escaped alike.
+TEST(SiteTables, LeagueTextIsEscapedAndConverted) {
+  fixture::TempDir dir, out;
+  hostileLeague().writeTo(dir.path());
+  const ToolRun run = site({"--dir", dir.path().string(), "--output", "site", "--title", "<b>Winter</b>"}, out.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* file : {"players.html", "goalies.html", "teams.html"}) {
+    SCOPED_TRACE(file);
+    const std::string page = fixture::readText(out.path() / "site" / file);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;b&gt;Winter&lt;/b&gt;"), std::string::npos);
+  }
+  const std::string players = fixture::readText(out.path() / "site" / "players.html");
+  EXPECT_NE(players.find("&lt;script&gt; &#39;x&#39;&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(players.find("J\xC3\xB6rg M\xC3\xBCller &amp; Sons"), std::string::npos);
+  const std::string teams = fixture::readText(out.path() / "site" / "teams.html");
+  EXPECT_NE(teams.find("Aces &amp; &lt;Co&gt;"), std::string::npos);
+  EXPECT_NE(teams.find("Bears &quot;B&quot;"), std::string::npos);
+}
+
+// An output folder that is the league's folder by any name, or one of the editor's own, is
+// refused with status 2 and nothing anywhere changes; a page name in the site folder planted
+// as a link onto a game file is refused before any page is put in place.
+TEST(SiteOutput, NeverReachesTheLeague) {
+  fixture::TempDir root;
+  const fs::path league = root.path() / "L", other = root.path() / "other";
+  hostileLeague().writeTo(league);
+  fs::create_directory(league / ".rinktool-backup");
+  fs::create_directory_symlink("L", root.path() / "alias");
+  fs::create_directory(other);
+  fs::create_symlink("../L/key.db", other / "teams.html");
+  std::ofstream(other / "notes.txt") << "kept";
+  const auto before = tooltest::folderBytes(league);
+  struct Case {
+    std::string out, refusal;
+  } const cases[] = {
+      {"L", "is the league's folder"},
+      {"L/.", "is the league's folder"},
+      {"alias", "is the league's folder"},
+      {"L/.rinktool-backup", "is one of the editor's own files"},
+      {"L/.rinktool-backup/site", "is one of the editor's own files"},
+      {"other", "is a game file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    const ToolRun run = site({"--dir", "L", "--output", c.out}, root.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+    EXPECT_EQ(tooltest::folderBytes(league), before);
+  }
+  EXPECT_TRUE(fs::is_empty(league / ".rinktool-backup"));
+  // The refused site folder: no page put in place, no temporary left, the user's file kept.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(other)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "teams.html"}));
+  // Once the link is gone the site is written beside the user's file, which is left alone.
+  fs::remove(other / "teams.html");
+  ASSERT_EQ(site({"--dir", "L", "--output", "other"}, root.path()).status, 0);
+  for (const char* file : {"players.html", "goalies.html", "teams.html", "style.css"})
+    EXPECT_TRUE(fs::is_regular_file(other / file)) << file;
+  EXPECT_EQ(fixture::readText(other / "notes.txt"), "kept");
+  EXPECT_EQ(tooltest::folderBytes(league), before);
+}
+
+}  // namespace
