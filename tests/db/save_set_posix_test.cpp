@@ -17,21 +17,31 @@ using fixture::readFile;
 using fixture::TempDir;
 using namespace savefolder;
 
+// Links planted at a file of the league: root's own (followed) and another user's (left alone).
+struct LinkOwner {
+  uid_t owner;
+  bool followed;
+};
+const LinkOwner LINKOWNERS[] = {{0, true}, {65534, false}};
+
+// Replaces name with a link, owned by owner, to a victim file {4, 2} in elsewhere; its path.
+fs::path plantLink(const TempDir& elsewhere, const char* name, uid_t owner) {
+  const fs::path victim = elsewhere.path() / "victim";
+  writeBytes(victim, {4, 2});
+  fs::remove(name);
+  fs::create_symlink(victim, name);
+  EXPECT_EQ(lchown(name, owner, owner), 0);
+  return victim;
+}
+
 TEST(SaveSet, ALinkOfAnotherUserIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
-  struct Case {
-    uid_t owner;
-    bool followed;
-  } cases[] = {{0, true}, {65534, false}};
-  for (const Case& c : cases) {
+  for (const LinkOwner& c : LINKOWNERS) {
     SCOPED_TRACE(c.owner);
     Folder f;
     TempDir elsewhere;
-    const fs::path victim = elsewhere.path() / "victim";
-    writeBytes(victim, {4, 2});
-    fs::remove("att.03");
-    fs::create_symlink(victim, "att.03");
-    ASSERT_EQ(lchown("att.03", c.owner, c.owner), 0);
+    const fs::path victim = plantLink(elsewhere, "att.03", c.owner);
+    if (::testing::Test::HasFailure()) return;
     f.start();
     ATTTABLE[0] ^= 1;
     const std::string message = f.save();
@@ -51,19 +61,12 @@ TEST(SaveSet, ALinkOfAnotherUserIsRefused) {
 // game file; the user's own link is followed.
 TEST(Snapshot, ALinkOfAnotherUserAtSeasonOldIsLeftAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
-  struct Case {
-    uid_t owner;
-    bool followed;
-  } cases[] = {{0, true}, {65534, false}};
-  for (const Case& c : cases) {
+  for (const LinkOwner& c : LINKOWNERS) {
     SCOPED_TRACE(c.owner);
     Folder f;
     TempDir elsewhere;
-    const fs::path victim = elsewhere.path() / "victim";
-    writeBytes(victim, {4, 2});
-    fs::remove("season.old");
-    fs::create_symlink(victim, "season.old");
-    ASSERT_EQ(lchown("season.old", c.owner, c.owner), 0);
+    const fs::path victim = plantLink(elsewhere, "season.old", c.owner);
+    if (::testing::Test::HasFailure()) return;
     Bytes teamsOld = readFile("teams.db");
     teamsOld[7] ^= 1;  // a snapshot that differs, so that the snapshot would replace it
     writeBytes("teams.old", teamsOld);

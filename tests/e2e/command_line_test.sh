@@ -10,7 +10,7 @@ check_opens() {  # what: the league's first screen, then q ends with 0
   e2e_row 4 | grep -q "Cnt" || fail "$1: no header line"
   e2e_keys q
   [ "$(e2e_wait_exit)" = 0 ] || fail "$1: exit status"
-  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  e2e_next_server
   pass "$1"
 }
 

@@ -7,7 +7,13 @@
 source "$E2E_LIB"
 
 message_row() { e2e_row 1 | sed 's/^ *//; s/ *$//'; }
-blank_row3() { [ -z "$(e2e_row 3 | tr -d ' ')" ] || fail "$1: row 3 is '$(e2e_row 3)'"; }
+# The question's text on row 1 can be on the screen a moment before the rest of its frame,
+# so row 3 is given until the screen settles.
+blank_row3() {
+  [ -z "$(e2e_row 3 | tr -d ' ')" ] && return 0
+  e2e_settle
+  [ -z "$(e2e_row 3 | tr -d ' ')" ] || fail "$1: row 3 is '$(e2e_row 3)'"
+}
 
 # check_att BEFORE AFTER NAME SCOPE DIRECTION LO HI: att.db of AFTER is att.db of BEFORE with
 # the rule applied to rating bytes 1-19 of the skater NAME (SCOPE one) or of every skater of

@@ -15,14 +15,7 @@ paste() {
   tmx paste-buffer -p -d -b p -t main
 }
 ended() { [ -s "$E2E_TMP/status" ]; }
-# Each run below gets a tmux server of its own: a new one on the name of a server just
-# killed may find it still going away.
-servers=0
-next_server() {
-  tmx kill-server 2>/dev/null || true
-  servers=$((servers + 1))
-  E2E_SOCKET="${E2E_SOCKET%-s*}-s$servers"
-}
+# Each run below gets a tmux server of its own (e2e_next_server).
 
 e2e_start "$league"
 e2e_wait_for "players Statistics"
@@ -90,7 +83,7 @@ e2e_screen | grep -qF "Do you want to save changes?" || fail "the question went 
 e2e_keys n
 [ "$(e2e_wait_exit)" = 0 ] || fail "exit status after n"
 pass "a paste does not answer a question"
-next_server
+e2e_next_server
 
 # A terminal that cannot place the cursor or clear the screen is refused, with status 1.
 terminfo="$E2E_TMP/terminfo"
@@ -104,7 +97,7 @@ for term in dumb nocup; do
   [ "$(e2e_wait_exit)" = 1 ] || fail "TERM=$term: exit status is not 1"
   grep -qF "terminal type '$term'" "$E2E_TMP/err" || fail "TERM=$term: message is $(cat "$E2E_TMP/err")"
   [ "$(wc -l < "$E2E_TMP/err")" = 1 ] || fail "TERM=$term: more than one line on standard error"
-  next_server
+  e2e_next_server
 done
 pass "TERM=dumb and a terminal without cup are refused"
 
@@ -115,7 +108,7 @@ tmx -f /dev/null new-session -d -s main -x 80 -y 25 \
 e2e_wait_for "players Statistics"
 pid=$(tmx display-message -p -t main '#{pane_pid}')
 [ "$(readlink "/proc/$pid/fd/2")" = /dev/null ] || fail "descriptor 2 is $(readlink "/proc/$pid/fd/2")"
-next_server
+e2e_next_server
 # With standard input closed there is no terminal to read: one line and status 1.
 set +e
 out=$(cd "$league" && TERM=xterm ASAN_OPTIONS=detect_leaks=0 "$RINKTOOL" 0<&- 2>&1)
@@ -142,7 +135,7 @@ if strace -o /dev/null -e inject=fsync:delay_enter=1 true 2>/dev/null; then
   e2e_wait_for "Save completed"
   e2e_keys Space Escape
   e2e_wait_exit >/dev/null
-  next_server
+  e2e_next_server
 else
   echo "skip: strace cannot delay system calls here"
 fi

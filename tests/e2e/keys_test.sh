@@ -162,7 +162,7 @@ run_term() {
     [ "$(cat "$dir/$s.status" 2>/dev/null)" = 0 ] || die "$s ended with status $(cat "$dir/$s.status" 2>/dev/null)"
     diff -r -x .rinktool-lock -x .rinktool-backup "$league" "$dir/$s" >/dev/null || die "$s wrote a game file"
   done
-  tmx kill-server 2>/dev/null || true
+  e2e_end_server "$sock"
   echo "ok: $term: $step stray and modified keys"
 }
 

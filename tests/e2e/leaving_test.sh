@@ -41,7 +41,7 @@ e2e_keys n
 [ "$(e2e_wait_exit)" = 0 ] || fail "exit status after n"
 [ "$(sums "$league")" = "$before" ] || fail "files changed although the answer was n"
 pass "Esc at the question goes back to the list, other keys are ignored, n quits without saving"
-tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+e2e_next_server
 
 # --- a save on leaving that fails, then one that succeeds -----------------------------------
 # The program runs as an unprivileged user, who owns the folder but may not write it.

@@ -75,6 +75,16 @@ e2e_subshell_exit() {
   exit "$status"
 }
 
+# e2e_next_server: ends the current server and moves the test onto a fresh name. A new
+# server on the name of one just killed may meet the old one still going away ("server
+# exited unexpectedly"), so a name is never used twice.
+E2E_SERVER_COUNT=0
+e2e_next_server() {
+  e2e_end_server "$E2E_SOCKET"
+  E2E_SERVER_COUNT=$((E2E_SERVER_COUNT + 1))
+  E2E_SOCKET="$E2E_PREFIX-main$E2E_SERVER_COUNT"
+}
+
 # e2e_live NAME: a server answers on NAME (one that is ending may take a moment: 2 s).
 e2e_live() {
   local i

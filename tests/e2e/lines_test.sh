@@ -80,6 +80,7 @@ e2e_settle
 e2e_row 3 | grep -qF "Trade: $name_a" || fail "row 3 before the trade: $(e2e_row 3)"
 e2e_keys T
 e2e_wait_for "Trade $name_a ($team_a) for $name_b ($team_b) ?"
+e2e_settle  # the question's row 1 can show a moment before the rest of its frame
 [ -z "$(e2e_row 3 | tr -d ' ')" ] || fail "row 3 while the trade question asks: '$(e2e_row 3)'"
 e2e_keys y
 e2e_wait_for "players Statistics All"

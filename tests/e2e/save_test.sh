@@ -39,7 +39,7 @@ e2e_screen | grep -qF "RINKTOOL" || fail "no credit text"
 pass "quit prints the credit text"
 
 # A complete save, with the game files named in upper case as on a DOS disk.
-tmux -L "$E2E_SOCKET" kill-server
+e2e_next_server
 rmdir "$league/carteams.03"
 for f in key.db att.db teams.db; do mv "$league/$f" "$league/${f^^}"; done
 e2e_start "$league"
@@ -57,7 +57,7 @@ cmp -s "$league/season.03" "$pristine/season.db" || fail "season.03 not written"
 pass "a complete save writes back to the names found"
 
 # A failed start: the message stays readable and the status is 1.
-tmux -L "$E2E_SOCKET" kill-server
+e2e_next_server
 rm "$league/ATT.DB"
 e2e_start "$league"
 [ "$(e2e_wait_exit)" = 1 ] || fail "exit status of a failed start"
