@@ -65,7 +65,7 @@ std::string unescape(const std::string& html) {
 
 // A table of the page as column name -> cells, read from the page's markup.
 std::map<std::string, std::vector<std::string>> htmlTable(const std::string& page, const std::string& list, int number) {
-  const std::string open = "<table data-list=\"" + list + "\" data-page=\"" + std::to_string(number) + "\">";
+  const std::string open = "<table data-list=\"" + list + "\" data-page=\"" + std::to_string(number) + "\"";
   const size_t start = page.find(open);
   if (start == std::string::npos) throw std::runtime_error("no table " + open);
   const std::string table = page.substr(start, page.find("</table>", start) - start);

@@ -1,6 +1,10 @@
 #include "site/html.h"
 
+#include <cctype>
+
 #include "console/visible_text.h"
+#include "db/names.h"
+#include "db/tables.h"
 #include "export/writers.h"
 
 namespace rinksite {
@@ -48,5 +52,34 @@ std::string pageStart(const std::string& siteTitle, const std::string& pageTitle
 }
 
 std::string pageEnd() { return "</main>\n</body>\n</html>\n"; }
+
+namespace {
+
+std::string folded(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool plainCode(const std::string& code) {
+  if (code.empty() || code.size() > 4) return false;
+  for (char c : code)
+    if (!std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 128) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string teamPageFile(int16_t team) {
+  const std::string code = TEAMCODETEXT(team, TEAMCODECHARACTERS);
+  bool unique = plainCode(code);
+  for (int16_t other = 0; unique && other < MAXTEAMS; ++other)
+    if (other != team && folded(TEAMCODETEXT(other, TEAMCODECHARACTERS)) == folded(code)) unique = false;
+  return "team-" + (unique ? code : std::to_string(team)) + ".html";
+}
+
+std::string teamLink(int16_t team) {
+  return "<a href=\"" + escapeHtml(teamPageFile(team)) + "\">" +
+         leagueText(TEAMNAME(team, TEAMNAMECHARACTERS)) + "</a>";
+}
 
 }  // namespace rinksite

@@ -1,6 +1,7 @@
 #pragma once
 // HTML text of the site: the one escaping routine every text from the league goes through,
 // and the frame every page shares (head, heading, navigation).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,13 @@ const std::vector<PageLink>& SITEPAGES();
 // page; title and heading are UTF-8 (escaped here).
 std::string pageStart(const std::string& siteTitle, const std::string& pageTitle, const char* file);
 std::string pageEnd();
+
+// The file of team record `team`'s page. The code comes from the league, so it names the
+// file only when it is letters and digits (1 to 4) and no other team's code is the same
+// ignoring case (file systems that fold case would make two pages one): team-CODE.html;
+// otherwise team-N.html, N the record's index.
+std::string teamPageFile(int16_t team);
+// The team's long name (escaped) as a link to its page.
+std::string teamLink(int16_t team);
 
 }  // namespace rinksite

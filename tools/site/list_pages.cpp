@@ -54,12 +54,20 @@ void buildList(int16_t kind, int16_t page, bool playoffs, bool changes) {
   MAKEPLAYERLIST(0);
 }
 
+// The rinktool-export arguments that write this table's rows in this order (with the site's
+// own --playoffs and --changes): the browser tests compare the two cell by cell.
+std::string exportArguments(int16_t kind, int16_t page) {
+  static const char* const KINDS[3] = {"players", "goalies", "teams"};
+  return std::string("--list ") + KINDS[kind] + " --page " + std::to_string(page + 1) + (kind == KINDTEAMS ? "" : " --all");
+}
+
 std::string table(int16_t kind, int16_t page) {
   const LISTKIND& k = SORTTABLE[kind];
   const std::vector<int16_t> columns = pageColumns(kind, page);
   std::string out = "<section>\n<h2>" + leagueText(trimmed(k.PAGETITLES[page])) + "</h2>\n<p class=\"values\">" +
                     escapeHtml(rinkexport::VALUESNAME()) + "</p>\n<div class=\"table-box\">\n<table data-list=\"" +
-                    FILES[kind] + "\" data-page=\"" + std::to_string(page + 1) + "\">\n<thead>\n<tr>";
+                    FILES[kind] + "\" data-page=\"" + std::to_string(page + 1) + "\" data-export=\"" +
+                    exportArguments(kind, page) + "\">\n<thead>\n<tr>";
   for (int16_t c : columns)
     out += "<th scope=\"col\" data-column=\"" + escapeHtml(k.TEXTS[c]) + "\" title=\"" + escapeHtml(k.TEXTS[c]) +
            "\">" + leagueText(COLUMNHEADER(kind, c)) + "</th>";
