@@ -150,22 +150,10 @@ void drawLineCell(const uint8_t* team, uint8_t slotNumber, int column, int row,
   const bool underCursor =
       LINEDATA2[lineCursor][LINECELLCOLUMN] == column && LINEDATA2[lineCursor][LINECELLROW] == row;
   const int background = !underCursor ? 0 : LEDITMODE == 1 ? 6 : 5;
-  char text[16];
-  int foreground = 7;
-  const int32_t player = ROSTERPLAYER(team, slotNumber);
-  if (slotNumber == NOPLAYER) {
-    strcpy(text, " ? ");
-  } else if (player < 0) {
-    strcpy(text, "!! ");
-    foreground = 12;
-  } else {
-    const uint8_t* key = KEYTABLE + player;
-    const uint8_t position = key[POSITION];
-    snprintf(text, sizeof text, "%2d%c", key[JERSEYNUMBER], position ? position : ' ');
-  }
-  SETCOLOR(static_cast<int16_t>(foreground), static_cast<int16_t>(background));
+  const LINECELL cell = LINECELLOF(team, slotNumber);
+  SETCOLOR(static_cast<int16_t>(cell.BROKEN ? 12 : 7), static_cast<int16_t>(background));
   SETPOSITION(static_cast<int16_t>(column), static_cast<int16_t>(row));
-  CPUTS(text);
+  CPUTS(cell.TEXT);
   SETCOLOR(7, 0);
 }
 
@@ -193,6 +181,22 @@ std::string undoOrRedo(const std::string& what, const char* done, const char* no
 }
 
 }  // namespace
+
+LINECELL LINECELLOF(const uint8_t* team, uint8_t slotNumber) {
+  LINECELL cell{ROSTERPLAYER(team, slotNumber), false, {}};
+  if (slotNumber == NOPLAYER) {
+    cell.PLAYER = -1;
+    strcpy(cell.TEXT, " ? ");
+  } else if (cell.PLAYER < 0) {
+    cell.BROKEN = true;
+    strcpy(cell.TEXT, "!! ");
+  } else {
+    const uint8_t* key = KEYTABLE + cell.PLAYER;
+    const uint8_t position = key[POSITION];
+    snprintf(cell.TEXT, sizeof cell.TEXT, "%2d%c", key[JERSEYNUMBER], position ? position : ' ');
+  }
+  return cell;
+}
 
 int16_t GRIDOCCUPIED(const LINEGRID& grid, int16_t column, int16_t row) {
   if (column < 0 || column >= GRIDCOLUMNS || row < 0 || row >= GRIDMAXROWS) return 0;
@@ -279,8 +283,8 @@ void LINETEAMS(int16_t lineCursor) {
   SETPOSITION(1, 13);
   CPRINTF("%-40s", counts);
 
-  int slot = 0;
   for (int line = 0; line < LINECOUNT; ++line) {
+    int slot = LINEFIRSTSLOT(line);
     const uint8_t* label = LINELABEL(line);
     SETCOLOR(7, 0);
     SETPOSITION(label[LINELABELCOLUMN], label[LINELABELROW]);

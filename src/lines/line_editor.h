@@ -17,6 +17,17 @@ struct LINEGRID {
 // 1 when the grid cell holds a list entry; cells off the grid are unoccupied.
 int16_t GRIDOCCUPIED(const LINEGRID& grid, int16_t column, int16_t row);
 
+// What a line cell shows for the slot byte of team record teamRecord: the player standing
+// there (key.db offset, ROSTERPLAYER) or -1, and the cell's text: " ? " for an empty
+// position, "!! " for a byte that names no rostered player (BROKEN), else the jersey number
+// and position letter ("12C").
+struct LINECELL {
+  int32_t PLAYER;
+  bool BROKEN;
+  char TEXT[8];
+};
+LINECELL LINECELLOF(const uint8_t* teamRecord, uint8_t slotNumber);
+
 void LINEEDITOR();
 // Rebuilds PLAYERITABLE with the players of TEAM by jersey number and marks the grid cells.
 void LINEEDITLIST(LINEGRID* grid);

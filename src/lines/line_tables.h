@@ -24,3 +24,10 @@ constexpr int LINECELLSLOT = 2;    // the cell's slot in the line block
 constexpr int LINECELLUP = 3;      // entries back for Up (0: no move)
 constexpr int LINECELLDOWN = 4;    // entries forward for Down (0: no move)
 
+// The line block slot of line's first position: the positions of the lines before it, in
+// block order.
+inline int LINEFIRSTSLOT(int line) {
+  int slot = 0;
+  for (int l = 0; l < line; ++l) slot += LINELABEL(l)[LINEPOSITIONS];
+  return slot;
+}

@@ -16,6 +16,10 @@ constexpr int SECONDTEAM = 3;   // u8 team index of the team named second
 constexpr int FIRSTSCORE = 4;   // u8 goals of the first team; NOSCORE until played
 constexpr int SECONDSCORE = 5;  // u8 goals of the second team; NOSCORE until played
 
+// The season runs from October of YEAR to June of the next calendar year.
+constexpr int16_t SEASONFIRSTMONTH = 10;
+constexpr int16_t SEASONLASTMONTH = 6;
+
 constexpr uint8_t SCHEDULEEND = 255;
 constexpr uint8_t NOSCORE = 255;
 

@@ -2,6 +2,7 @@
 // and the keys that step through the season.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/help.h"
@@ -22,16 +23,12 @@ constexpr int16_t FIRSTGAMEROW = 3;
 constexpr int16_t LASTGAMEROW = 18;
 constexpr int16_t NOMATCHESROW = 8;
 constexpr int GAMEROWS = LASTGAMEROW - FIRSTGAMEROW + 1;
-constexpr int16_t FIRSTSEASONMONTH = 10;
-constexpr int16_t LASTSEASONMONTH = 6;
 
 // The long name of a listed team, at most 20 characters even when the stored text has no
 // terminator; "?" for an index that names no listed team.
 std::string teamName(uint8_t index) {
   return index < TEAMLISTLINES ? TEAMNAME(index, TEAMNAMECHARACTERS) : std::string("?");
 }
-
-bool isOfShownDate(const uint8_t* r) { return r[GAMEMONTH] == MONTH && r[GAMEDAY] == DAY; }
 
 void blankRow(int16_t row) {
   SETPOSITION(1, row);
@@ -56,14 +53,14 @@ void showGame(const uint8_t* r, int16_t row) {
 int16_t monthLength() { return MONTHLEN[MONTH - 1]; }
 
 void nextMonth() {
-  if (MONTH == LASTSEASONMONTH) return;
+  if (MONTH == SEASONLASTMONTH) return;
   if (++MONTH > 12) {
     MONTH = 1;
     ++YEAR;
   }
 }
 void previousMonth() {
-  if (MONTH == FIRSTSEASONMONTH) return;
+  if (MONTH == SEASONFIRSTMONTH) return;
   if (--MONTH < 1) {
     MONTH = 12;
     --YEAR;
@@ -75,7 +72,7 @@ void clampDay() {
 }  // namespace
 
 void PUTSCHEDULE() {
-  const uint8_t* first = FINDSCHEDULE();
+  const std::vector<const uint8_t*> dated = GAMESOFDATE();  // the date may be chosen here
   CALENDER(MONTH, YEAR);
 
   std::snprintf(VARAUS, sizeof VARAUS, "%sday, %2d. %-9.9s %d",
@@ -83,25 +80,19 @@ void PUTSCHEDULE() {
   SETPOSITION(1, 1);
   CENTER(VARAUS);
 
-  if (!first) {
+  if (dated.empty()) {
     for (int16_t row = FIRSTGAMEROW; row <= LASTGAMEROW; ++row) blankRow(row);
     SETPOSITION(1, NOMATCHESROW);
     CENTER("No matches");
     return;
   }
 
-  // All games of the date, to the last whole record of the file.
-  const uint8_t* const limit = SCHEDULELIMIT();
-  int games = 0;
-  for (const uint8_t* r = first; r < limit; r += SCHEDULERECORDSIZE)
-    if (isOfShownDate(r)) ++games;
   // When they do not fit, the last game row tells how many are left out.
+  const int games = static_cast<int>(dated.size());
   const int shown = games <= GAMEROWS ? games : GAMEROWS - 1;
 
   int16_t row = FIRSTGAMEROW;
-  for (const uint8_t* r = first; r < limit && row < FIRSTGAMEROW + shown;
-       r += SCHEDULERECORDSIZE)
-    if (isOfShownDate(r)) showGame(r, row++);
+  for (int i = 0; i < shown; ++i) showGame(dated[i], row++);
   if (shown < games) {
     std::snprintf(VARAUS, sizeof VARAUS, "... and %d more", games - shown);
     SETPOSITION(1, row++);

@@ -9,8 +9,6 @@ int16_t MONTH = 0;
 int16_t DAY = 0;
 
 namespace {
-constexpr int16_t SEASONSTARTMONTH = 10;
-
 // A record whose date the screen can show; the first visit never opens at any other.
 bool hasDate(const uint8_t* r) {
   return r[GAMEMONTH] >= 1 && r[GAMEMONTH] <= 12 && r[GAMEDAY] >= 1 && r[GAMEDAY] <= 31;
@@ -61,7 +59,7 @@ const uint8_t* chooseDate() {
     if (latest) p = latest;  // else the team has no game: stay at the latest played game
   }
   if (!p) {
-    MONTH = SEASONSTARTMONTH;
+    MONTH = SEASONFIRSTMONTH;
     DAY = 1;
     return nullptr;
   }
@@ -72,7 +70,7 @@ const uint8_t* chooseDate() {
     if (before[GAMEMONTH] != MONTH || before[GAMEDAY] != DAY) break;
     p = before;
   }
-  if (MONTH < SEASONSTARTMONTH) ++YEAR;
+  if (MONTH < SEASONFIRSTMONTH) ++YEAR;
   return p;
 }
 }  // namespace
@@ -87,4 +85,14 @@ const uint8_t* FINDSCHEDULE() {
     if (p[GAMEDAY] > DAY) return nullptr;
   }
   return nullptr;
+}
+
+std::vector<const uint8_t*> GAMESOFDATE() {
+  std::vector<const uint8_t*> games;
+  const uint8_t* const first = FINDSCHEDULE();
+  if (!first) return games;
+  const uint8_t* const limit = SCHEDULELIMIT();
+  for (const uint8_t* r = first; r < limit; r += SCHEDULERECORDSIZE)
+    if (r[GAMEMONTH] == MONTH && r[GAMEDAY] == DAY) games.push_back(r);
+  return games;
 }

@@ -21,6 +21,7 @@
 #include "db/team_layout.h"
 #include "export/column_names.h"
 #include "export/options.h"
+#include "export/team_code.h"
 #include "export/writers.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
@@ -36,49 +37,12 @@ int failWith(int status, const std::string& message) {
   return status;
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 void printColumns(int16_t kind) {
   const LISTKIND& k = SORTTABLE[kind];
   std::printf("%-34s %-6s %s\n", "column", "header", "page");
   for (int16_t c = 0; c < COLUMNROWS(kind); ++c)
     std::printf("%-34s %-6s %d%s\n", k.TEXTS[c], COLUMNHEADER(kind, c), k.REGULARCOLUMNS[c].PAGE + 1,
                 c < k.COLUMNCOUNT ? "" : "  (not a sort column)");
-}
-
-// The stored team code, trailing blanks dropped (--team is typed without them).
-std::string teamCode(int16_t team) {
-  std::string s = TEAMCODETEXT(team);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The position in TEAMITABLE of the team with this code (any case); a code the rows show
-// cut to three characters matches too when no whole code does. -1 with a message.
-int findTeam(const std::string& wanted, std::string* error) {
-  const std::string w = lower(wanted);
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<int> matches;
-    for (int i = 0; i < TEAMLISTLINES; ++i) {
-      const std::string code = lower(teamCode(static_cast<int16_t>(TEAMITABLE[i].RECORD)));
-      if (pass == 0 ? code == w : (w.size() == 3 && code.substr(0, 3) == w)) matches.push_back(i);
-    }
-    if (matches.size() == 1) return matches[0];
-    if (matches.size() > 1) {
-      std::string list;
-      for (int i : matches) {
-        const int16_t team = static_cast<int16_t>(TEAMITABLE[i].RECORD);
-        list += (list.empty() ? "" : ", ") + teamCode(team) + " (" + TEAMNAME(team, TEAMNAMECHARACTERS) + ")";
-      }
-      *error = "team code '" + wanted + "' is ambiguous: " + list;
-      return -1;
-    }
-  }
-  *error = "unknown team code '" + wanted + "'";
-  return -1;
 }
 
 bool writeAll(FILE* stream, const std::string& bytes) {

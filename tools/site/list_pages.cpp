@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "db/player_layout.h"
+#include "db/tables.h"
 #include "export/column_values.h"
 #include "export/writers.h"
 #include "site/html.h"
@@ -37,15 +39,40 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-// Builds the list of one page as the main loop does with every team shown and the sort
-// the list starts with.
-void buildList(int16_t kind, int16_t page, bool playoffs, bool changes) {
+// The rinktool-export arguments that write this table's rows in this order (with the site's
+// own --playoffs and --changes): the browser tests compare the two cell by cell.
+std::string exportArguments(int16_t kind, int16_t page) {
+  static const char* const KINDS[3] = {"players", "goalies", "teams"};
+  return std::string("--list ") + KINDS[kind] + " --page " + std::to_string(page + 1) + (kind == KINDTEAMS ? "" : " --all");
+}
+
+// The cell of a team's name (teams) or code (players, goalies) as a link to its page; a
+// team byte that names no listed team has no page and stays text.
+std::string teamCell(const std::string& text, int team) {
+  if (team < 0 || team >= TEAMLISTLINES) return leagueText(text);
+  return "<a href=\"" + escapeHtml(teamPageFile(static_cast<int16_t>(team))) + "\">" + leagueText(text) + "</a>";
+}
+
+// The team a cell names, or -1 for a cell of any other column.
+int teamOfCell(int16_t kind, const SORTCOLUMN& d, const LISTENTRY& e) {
+  if (kind == KINDTEAMS) return d.VALUETYPE == TYPETEXT ? e.RECORD : -1;
+  return d.SOURCE == SOURCEPLAYERTEAM ? KEYTABLE[e.RECORD + PLAYERTEAM] : -1;
+}
+
+}  // namespace
+
+void buildList(int16_t kind, int16_t page, bool playoffs, bool changes, int16_t team) {
   SORTCNT = kind;
   COLUMNCNT = page;
   SORTTYPE = SORTTABLE[kind].SAVEDSORTTYPE;
   SORTMODE = 1;
   PLAYERCURSORX = SORTTABLE[kind].SAVEDCURSORX;
-  FLAG = FLAGALL;
+  FLAG = team < 0 ? FLAGALL : 0;
+  if (team >= 0) {
+    TEAM = team;
+    for (int16_t i = 0; i < TEAMLISTLINES; ++i)
+      if (TEAMITABLE[i].RECORD == static_cast<uint16_t>(team)) TEAMCNT = i;
+  }
   if (playoffs) FLAG |= FLAGPLAYOFFS;
   // A page the editor shows no changes on (the ratings) shows its values as they are.
   if (changes && SORTTABLE[kind].CHANGESALLOWED[page]) FLAG |= FLAGCHANGES;
@@ -54,20 +81,14 @@ void buildList(int16_t kind, int16_t page, bool playoffs, bool changes) {
   MAKEPLAYERLIST(0);
 }
 
-// The rinktool-export arguments that write this table's rows in this order (with the site's
-// own --playoffs and --changes): the browser tests compare the two cell by cell.
-std::string exportArguments(int16_t kind, int16_t page) {
-  static const char* const KINDS[3] = {"players", "goalies", "teams"};
-  return std::string("--list ") + KINDS[kind] + " --page " + std::to_string(page + 1) + (kind == KINDTEAMS ? "" : " --all");
-}
-
-std::string table(int16_t kind, int16_t page) {
+std::string listTable(int16_t kind, int16_t page, const std::string& exportArguments) {
   const LISTKIND& k = SORTTABLE[kind];
   const std::vector<int16_t> columns = pageColumns(kind, page);
   std::string out = "<section>\n<h2>" + leagueText(trimmed(k.PAGETITLES[page])) + "</h2>\n<p class=\"values\">" +
                     escapeHtml(rinkexport::VALUESNAME()) + "</p>\n<div class=\"table-box\">\n<table data-list=\"" +
-                    FILES[kind] + "\" data-page=\"" + std::to_string(page + 1) + "\" data-export=\"" +
-                    exportArguments(kind, page) + "\">\n<thead>\n<tr>";
+                    FILES[kind] + "\" data-page=\"" + std::to_string(page + 1) + "\"" +
+                    (exportArguments.empty() ? "" : " data-export=\"" + escapeHtml(exportArguments) + "\"") +
+                    ">\n<thead>\n<tr>";
   for (int16_t c : columns)
     out += "<th scope=\"col\" data-column=\"" + escapeHtml(k.TEXTS[c]) + "\" title=\"" + escapeHtml(k.TEXTS[c]) +
            "\">" + leagueText(COLUMNHEADER(kind, c)) + "</th>";
@@ -76,7 +97,7 @@ std::string table(int16_t kind, int16_t page) {
     out += "<tr>";
     for (int16_t c : columns) {
       const rinkexport::CellValue v = rinkexport::columnValue(kind, c, PLAYERITABLE[i]);
-      out += v.isText ? "<td>" + leagueText(v.text) + "</td>"
+      out += v.isText ? "<td>" + teamCell(v.text, teamOfCell(kind, k.REGULARCOLUMNS[c], PLAYERITABLE[i])) + "</td>"
                       : "<td class=\"num\">" + rinkexport::decimal(v.number, v.decimals) + "</td>";
     }
     out += "</tr>\n";
@@ -85,13 +106,11 @@ std::string table(int16_t kind, int16_t page) {
   return out;
 }
 
-}  // namespace
-
 std::string listPage(int16_t kind, bool playoffs, bool changes, const std::string& siteTitle) {
   std::string out = pageStart(siteTitle, TITLES[kind], FILES[kind]);
   for (int16_t page = 0; page < SORTTABLE[kind].PAGECOUNT; ++page) {
     buildList(kind, page, playoffs, changes);
-    out += table(kind, page);
+    out += listTable(kind, page, exportArguments(kind, page));
   }
   return out + pageEnd();
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "console/console.h"
 #include "console/visible_text.h"
@@ -13,8 +14,10 @@
 #include "db/tables.h"
 #include "site/list_pages.h"
 #include "site/options.h"
+#include "site/schedule_page.h"
 #include "site/site_output.h"
 #include "site/stylesheet.h"
+#include "site/team_pages.h"
 #include "stats/columns.h"
 #include "stats/lists.h"
 
@@ -65,6 +68,8 @@ int runSite(const std::vector<std::string>& args) {
   files.push_back({"players.html", listPage(KINDPLAYERS, o.playoffs, o.changes, title)});
   files.push_back({"goalies.html", listPage(KINDGOALIES, o.playoffs, o.changes, title)});
   files.push_back({"teams.html", listPage(KINDTEAMS, o.playoffs, o.changes, title)});
+  for (SiteFile& page : teamPages(o.playoffs, o.changes, title)) files.push_back(std::move(page));
+  files.push_back({"schedule.html", schedulePage(title)});
   files.push_back({"style.css", STYLESHEET()});
 
   const WriteResult written = writeSite(o.output, o.dir.empty() ? "." : o.dir, files);
