@@ -15,11 +15,14 @@
 #include "db/team_layout.h"
 #include "stats/columns.h"
 #include "support/league.h"
+#include "tools/site_tables.h"
 #include "tools/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using sitetest::csvTable;
+using sitetest::htmlTable;
 using tooltest::ToolRun;
 
 ToolRun site(const std::vector<std::string>& args, const fs::path& cwd) { return tooltest::run("rinktool-site", args, cwd); }
@@ -43,77 +46,6 @@ fixture::League hostileLeague() {
   l.snapshot();
   l.stat(script, GOALS, 9).oldStat(jorg, GOALS, 5).teamByte(0, TEAMWINS, 8);
   return l;
-}
-
-std::string unescape(const std::string& html) {
-  static const std::pair<const char*, const char*> refs[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-  std::string out;
-  for (size_t i = 0; i < html.size();) {
-    bool matched = false;
-    for (const auto& [ref, text] : refs)
-      if (html.compare(i, std::strlen(ref), ref) == 0) {
-        out += text;
-        i += std::strlen(ref);
-        matched = true;
-        break;
-      }
-    if (!matched) out += html[i++];
-  }
-  return out;
-}
-
-// A table of the page as column name -> cells, read from the page's markup.
-std::map<std::string, std::vector<std::string>> htmlTable(const std::string& page, const std::string& list, int number) {
-  const std::string open = "<table data-list=\"" + list + "\" data-page=\"" + std::to_string(number) + "\"";
-  const size_t start = page.find(open);
-  if (start == std::string::npos) throw std::runtime_error("no table " + open);
-  const std::string table = page.substr(start, page.find("</table>", start) - start);
-  std::vector<std::string> names;
-  const std::regex header("data-column=\"([^\"]*)\"");
-  for (std::sregex_iterator m(table.begin(), table.end(), header), end; m != end; ++m) names.push_back(unescape((*m)[1]));
-  std::map<std::string, std::vector<std::string>> columns;
-  const std::regex row("<tr>(.*?)</tr>"), cell("<td[^>]*>([^<]*)</td>");
-  const std::string body = table.substr(table.find("<tbody>"));
-  for (std::sregex_iterator r(body.begin(), body.end(), row), end; r != end; ++r) {
-    const std::string cells = (*r)[1];
-    size_t i = 0;
-    for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c, ++i)
-      columns[i < names.size() ? names[i] : "?"].push_back(unescape((*c)[1]));
-    EXPECT_EQ(i, names.size()) << "a row of " << open << " has a cell count unlike its header";
-  }
-  for (const std::string& n : names) columns[n];  // an empty list still names its columns
-  return columns;
-}
-
-// RFC 4180 as the export writes it (CRLF, quoted fields) as column name -> cells.
-std::map<std::string, std::vector<std::string>> csvTable(const std::string& csv) {
-  std::vector<std::vector<std::string>> records(1);
-  std::string field;
-  bool quoted = false;
-  for (size_t i = 0; i < csv.size(); ++i) {
-    const char c = csv[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') field += '"', ++i;
-      else if (c == '"') quoted = false;
-      else field += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      records.back().push_back(field), field.clear();
-    } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
-      records.back().push_back(field), field.clear();
-      records.emplace_back();
-      ++i;
-    } else {
-      field += c;
-    }
-  }
-  if (records.back().empty()) records.pop_back();
-  std::map<std::string, std::vector<std::string>> columns;
-  for (size_t r = 1; r < records.size(); ++r)
-    for (size_t c = 0; c < records[r].size() && c < records[0].size(); ++c) columns[records[0][c]].push_back(records[r][c]);
-  return columns;
 }
 
 const char* const LISTS[] = {"players", "goalies", "teams"};
