@@ -178,7 +178,7 @@ std::string board(const Board& b, bool playoffs, bool changes, int minimum, cons
 }  // namespace
 
 std::string indexPage(bool playoffs, bool changes, int qualify, const std::string& siteTitle) {
-  std::string out = pageStart(siteTitle, "Standings", "index.html");
+  std::string out = pageStart(siteTitle, "Standings and leaders", "index.html");
   int mostTeamGames = 0;
   out += standings(playoffs, changes, &mostTeamGames);
   out += "<section class=\"leaders-all\">\n<h2>League leaders</h2>\n";
