@@ -30,7 +30,8 @@ std::string leagueText(const std::string& cp437) { return escapeHtml(rinkexport:
 
 const std::vector<PageLink>& SITEPAGES() {
   static const std::vector<PageLink> pages = {
-      {"players.html", "Players"}, {"goalies.html", "Goalies"}, {"teams.html", "Teams"}, {"schedule.html", "Schedule"}};
+      {"index.html", "Standings"}, {"players.html", "Players"}, {"goalies.html", "Goalies"},
+      {"teams.html", "Teams"}, {"schedule.html", "Schedule"}};
   return pages;
 }
 

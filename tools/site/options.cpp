@@ -38,6 +38,14 @@ int parseOptions(const std::vector<std::string>& args, Options* options) {
        [&](const std::string&) { return o.changes = true, ""; }},
       {"--title", 0, "TEXT", "the site's heading (default: the league's folder name)",
        [&](const std::string& v) { return o.title = v, ""; }},
+      {"--qualify", 0, "N",
+       "the least games played of a league leader (default: skaters 1,\n"
+       "goalies a third of the most games of a team, rounded up)",
+       [&](const std::string& v) {
+         return v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos
+                    ? "option '--qualify' needs a number of games from 0 to 9999"
+                    : (o.qualify = std::stoi(v), "");
+       }},
   };
   if (const int status = PARSEOPTIONS(program, rows, args); status >= 0) return status;
   if (o.output.empty()) return USAGEERROR("no output folder (--output OUT)");

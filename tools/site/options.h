@@ -13,6 +13,7 @@ struct Options {
   bool playoffs = false;
   bool changes = false;
   std::string title;   // the site's heading; empty: a default
+  int qualify = -1;    // the leaders' least games played; -1: the default rule (index_page.h)
 };
 
 // Exit statuses, as the export's: 0 done, 1 a file could not be read or written,

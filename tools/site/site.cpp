@@ -12,6 +12,7 @@
 #include "db/save_commit.h"
 #include "db/startup.h"
 #include "db/tables.h"
+#include "site/index_page.h"
 #include "site/list_pages.h"
 #include "site/options.h"
 #include "site/schedule_page.h"
@@ -65,6 +66,7 @@ int runSite(const std::vector<std::string>& args) {
                             : leagueFolderName.empty() || leagueFolderName == "." ? std::string("League")
                                                                                    : leagueFolderName;
   std::vector<SiteFile> files;
+  files.push_back({"index.html", indexPage(o.playoffs, o.changes, o.qualify, title)});
   files.push_back({"players.html", listPage(KINDPLAYERS, o.playoffs, o.changes, title)});
   files.push_back({"goalies.html", listPage(KINDGOALIES, o.playoffs, o.changes, title)});
   files.push_back({"teams.html", listPage(KINDTEAMS, o.playoffs, o.changes, title)});

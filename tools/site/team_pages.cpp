@@ -11,6 +11,7 @@
 #include "lines/line_editor.h"
 #include "lines/line_tables.h"
 #include "schedule/schedule_layout.h"
+#include "site/charts.h"
 #include "site/html.h"
 #include "site/list_pages.h"
 #include "site/schedule_page.h"
@@ -110,10 +111,10 @@ std::string teamPageWith(int16_t team, bool playoffs, bool changes, const std::s
   if (code.empty())
     out += "<p class=\"note\">The export cannot name this team by its code: its tables carry no export "
            "arguments.</p>\n";
-  // The team's ratings beside the league average: teamRatingsChart(team) from charts.h
-  // goes here once it is built.
-  const std::string ratingsChart = "";
-  out += ratingsChart;
+  // The team's ratings beside the league average, read as the teams list's ratings page
+  // shows them.
+  buildList(KINDTEAMS, 2, playoffs, changes);
+  out += teamRatingsChart(team);
   out += "<h2>Skaters</h2>\n" + playerTables(KINDPLAYERS, team, playoffs, changes, code);
   out += "<h2>Goalies</h2>\n" + playerTables(KINDGOALIES, team, playoffs, changes, code);
   out += linesSection(team);
