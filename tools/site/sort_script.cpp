@@ -20,6 +20,7 @@ std::string upperGlyphs() {
 // How the lists sort, and so the script:
 // - a number cell (class "num") by its value; a text cell by its game bytes (code page 437),
 //   at most 20, byte by byte; a hand column (the stored byte 0 = "R", else "L") R first;
+// - the name column by that name order (a team's long name by its bytes, which is the same);
 // - ties by name (players: last name, then first name; teams: the long name) in the same
 //   direction as the column, then in the order the list was read;
 // - a table written in name order (its data-export names no --sort) has that order as its
@@ -89,6 +90,12 @@ const char* const SCRIPT_BODY = R"JS(
     var sortedBy = -1, direction = 1, cache = {};
     function keysOf(c) {
       if (cache[c]) return cache[c];
+      // A player's name sorts by last name, then first name: the name order itself.
+      if (c === nameAt && args !== null) {
+        var ranks = new Map();
+        rows.forEach(function (r) { ranks.set(r, r.nameRank); });
+        return (cache[c] = {map: ranks, bytes: false});
+      }
       var hand = HAND[heads[c].getAttribute("data-column")] === 1;
       var number = rows.some(function (r) { return r.cells[c] && r.cells[c].classList.contains("num"); });
       var m = new Map();
