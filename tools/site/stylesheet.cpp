@@ -26,7 +26,7 @@ const std::string& STYLESHEET() {
       "h2 { font-size: 1.2rem; margin: 1.5rem 0 0.25rem; }\n"
       ".values { color: var(--muted); margin-top: 0; }\n"
       "svg { max-width: 100%; height: auto; }\n"
-      ".table-box { overflow: auto; max-width: 100%; max-height: 85vh; border: 1px solid var(--line); }\n"
+      ".table-box { overflow: auto; width: fit-content; max-width: 100%; max-height: 85vh; border: 1px solid var(--line); }\n"
       "table { border-collapse: separate; border-spacing: 0; font-variant-numeric: tabular-nums; }\n"
       "th, td { padding: 0.2rem 0.5rem; border-bottom: 1px solid var(--line); white-space: nowrap; text-align: left; }\n"
       "th { position: sticky; top: 0; z-index: 1; background: var(--head); font-weight: 600; }\n"
