@@ -13,6 +13,7 @@
 
 #include "db/player_layout.h"
 #include "db/team_layout.h"
+#include "site/sort_script.h"
 #include "stats/columns.h"
 #include "support/league.h"
 #include "tools/site_tables.h"
@@ -95,7 +96,10 @@ TEST(SiteTables, LeagueTextIsEscapedAndConverted) {
   for (const char* file : {"players.html", "goalies.html", "teams.html"}) {
     SCOPED_TRACE(file);
     const std::string page = fixture::readText(out.path() / "site" / file);
-    EXPECT_EQ(page.find("<script"), std::string::npos);
+    // The page's one script is the site's own sort script, once; no name adds another.
+    const size_t own = page.find(rinksite::SORTSCRIPT());
+    ASSERT_NE(own, std::string::npos);
+    EXPECT_EQ((page.substr(0, own) + page.substr(own + rinksite::SORTSCRIPT().size())).find("<script"), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     EXPECT_NE(page.find("&lt;b&gt;Winter&lt;/b&gt;"), std::string::npos);
   }

@@ -6,6 +6,7 @@
 #include "db/names.h"
 #include "db/tables.h"
 #include "export/writers.h"
+#include "site/sort_script.h"
 
 namespace rinksite {
 
@@ -52,7 +53,8 @@ std::string pageStart(const std::string& siteTitle, const std::string& pageTitle
   return out;
 }
 
-std::string pageEnd() { return "</main>\n</body>\n</html>\n"; }
+// The sort script runs once the tables above it are read; it is the page's only script.
+std::string pageEnd() { return "</main>\n" + SORTSCRIPT() + "</body>\n</html>\n"; }
 
 namespace {
 
