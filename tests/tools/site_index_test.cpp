@@ -15,6 +15,7 @@
 #include "db/player_layout.h"
 #include "db/team_layout.h"
 #include "support/league.h"
+#include "tools/site_tables.h"
 #include "tools/tool_run.h"
 
 namespace {
@@ -24,54 +25,8 @@ using tooltest::ToolRun;
 
 using Columns = std::map<std::string, std::vector<std::string>>;
 
-std::string unescape(const std::string& html) {
-  static const std::pair<const char*, const char*> refs[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-  std::string out;
-  for (size_t i = 0; i < html.size();) {
-    bool matched = false;
-    for (const auto& [ref, text] : refs)
-      if (html.compare(i, std::strlen(ref), ref) == 0) {
-        out += text;
-        i += std::strlen(ref);
-        matched = true;
-        break;
-      }
-    if (!matched) out += html[i++];
-  }
-  return out;
-}
-
-// RFC 4180 as the export writes it (CRLF, quoted fields) as column name -> cells.
-Columns csvTable(const std::string& csv) {
-  std::vector<std::vector<std::string>> records(1);
-  std::string field;
-  bool quoted = false;
-  for (size_t i = 0; i < csv.size(); ++i) {
-    const char c = csv[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') field += '"', ++i;
-      else if (c == '"') quoted = false;
-      else field += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      records.back().push_back(field), field.clear();
-    } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
-      records.back().push_back(field), field.clear();
-      records.emplace_back();
-      ++i;
-    } else {
-      field += c;
-    }
-  }
-  if (records.back().empty()) records.pop_back();
-  Columns columns;
-  for (const std::string& name : records[0]) columns[name];
-  for (size_t r = 1; r < records.size(); ++r)
-    for (size_t c = 0; c < records[r].size() && c < records[0].size(); ++c) columns[records[0][c]].push_back(records[r][c]);
-  return columns;
-}
+using sitetest::csvTable;
+using sitetest::unescape;
 
 // One <table> of a page: its export arguments, its column names in order, its cells as text
 // (a link's text counts, as a browser reads it) and each row's first link.
@@ -333,7 +288,7 @@ TEST(SiteIndex, ChartNamesAreText) {
   EXPECT_EQ(svg.find("<script"), std::string::npos);
   EXPECT_NE(svg.find(">&lt;script&gt;x&lt;/script&gt;</text>"), std::string::npos) << svg;
   EXPECT_NE(svg.find(">J\xC3\xB6rg &amp; &quot;Co&quot;</text>"), std::string::npos) << svg;
-  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(sitetest::withoutSiteScript(page).find("<script"), std::string::npos);
 }
 
 }  // namespace

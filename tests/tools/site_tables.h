@@ -10,7 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "site/sort_script.h"
+
 namespace sitetest {
+
+// The page without the site's own sort script, which every page carries once. A page that
+// lacks it gives a text with a "<script" in it, so a check for none fails there too.
+inline std::string withoutSiteScript(const std::string& page) {
+  const size_t own = page.find(rinksite::SORTSCRIPT());
+  if (own == std::string::npos) return "<script>(the site's own script is missing)</script>";
+  return page.substr(0, own) + page.substr(own + rinksite::SORTSCRIPT().size());
+}
 
 inline std::string unescape(const std::string& html) {
   static const std::pair<const char*, const char*> refs[] = {

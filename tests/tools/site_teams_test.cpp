@@ -294,7 +294,7 @@ TEST(SiteTeamPages, HostileLeagueNamesNoFileAndStaysText) {
     if (e.path().parent_path() != root.path() / "out" / "site" && e.path() != root.path() / "out" / "site")
       outside.push_back(e.path().string());
   EXPECT_TRUE(outside.empty()) << outside.front();
-  const std::regex safeName("(team-[A-Za-z0-9]+|players|goalies|teams|schedule)\\.html|style\\.css");
+  const std::regex safeName("(team-[A-Za-z0-9]+|index|players|goalies|teams|schedule)\\.html|style\\.css");
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(root.path() / "out" / "site")) {
     const std::string name = e.path().filename().string();
@@ -307,7 +307,8 @@ TEST(SiteTeamPages, HostileLeagueNamesNoFileAndStaysText) {
   for (const auto& name : names) {
     if (name == "style.css") continue;
     SCOPED_TRACE(name);
-    const std::string page = fixture::readText(root.path() / "out" / "site" / name);
+    // The sort script's own table of the code page's letters holds such bytes in UTF-8.
+    const std::string page = sitetest::withoutSiteScript(fixture::readText(root.path() / "out" / "site" / name));
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_EQ(page.find("<Co>"), std::string::npos);
     EXPECT_EQ(page.find("\x94"), std::string::npos);

@@ -97,9 +97,7 @@ TEST(SiteTables, LeagueTextIsEscapedAndConverted) {
     SCOPED_TRACE(file);
     const std::string page = fixture::readText(out.path() / "site" / file);
     // The page's one script is the site's own sort script, once; no name adds another.
-    const size_t own = page.find(rinksite::SORTSCRIPT());
-    ASSERT_NE(own, std::string::npos);
-    EXPECT_EQ((page.substr(0, own) + page.substr(own + rinksite::SORTSCRIPT().size())).find("<script"), std::string::npos);
+    EXPECT_EQ(sitetest::withoutSiteScript(page).find("<script"), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     EXPECT_NE(page.find("&lt;b&gt;Winter&lt;/b&gt;"), std::string::npos);
   }
