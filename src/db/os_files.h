@@ -119,11 +119,11 @@ bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out);
 bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text);  // all of it (WRITEALL), or false
 // Putting an output in place, in two steps so that a writer of several files can flush them
 // all before it replaces any (a failure of the last then leaves every old file whole):
-// FLUSHOUTPUT flushes and closes the temporary, still under its own name (a direct output is
+// SYNCOUTPUT flushes and closes the temporary, still under its own name (a direct output is
 // just closed); PLACEOUTPUT then renames it over the target and makes the rename durable.
 // Each is false with errno set when anything failed; the temporary is then gone, the old
 // file whole. FINISHOUTPUT is the two in one.
-bool FLUSHOUTPUT(OUTPUTFILE* out);
+bool SYNCOUTPUT(OUTPUTFILE* out);
 bool PLACEOUTPUT(OUTPUTFILE* out);
 bool FINISHOUTPUT(OUTPUTFILE* out);
 // Closes the output, open or flushed; a temporary is removed and nothing is replaced.

@@ -191,7 +191,7 @@ bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out) {
   return true;
 }
 
-bool FLUSHOUTPUT(OUTPUTFILE* out) {
+bool SYNCOUTPUT(OUTPUTFILE* out) {
   if (out->fd < 0) return true;  // flushed already
   bool done = out->temporary.empty() || fsync(out->fd) == 0;
   done = close(out->fd) == 0 && done;
@@ -215,7 +215,7 @@ bool PLACEOUTPUT(OUTPUTFILE* out) {
   return true;
 }
 
-bool FINISHOUTPUT(OUTPUTFILE* out) { return FLUSHOUTPUT(out) && PLACEOUTPUT(out); }
+bool FINISHOUTPUT(OUTPUTFILE* out) { return SYNCOUTPUT(out) && PLACEOUTPUT(out); }
 
 void ABANDONOUTPUT(OUTPUTFILE* out) {
   const int error = errno;

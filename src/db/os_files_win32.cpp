@@ -150,7 +150,7 @@ bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text) {
   return WRITEALL(_get_osfhandle(out.fd), reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-bool FLUSHOUTPUT(OUTPUTFILE* out) {
+bool SYNCOUTPUT(OUTPUTFILE* out) {
   if (out->fd < 0) return true;  // flushed already
   bool done = true;
   if (!out->temporary.empty()) {
@@ -176,7 +176,7 @@ bool PLACEOUTPUT(OUTPUTFILE* out) {
   return true;
 }
 
-bool FINISHOUTPUT(OUTPUTFILE* out) { return FLUSHOUTPUT(out) && PLACEOUTPUT(out); }
+bool FINISHOUTPUT(OUTPUTFILE* out) { return SYNCOUTPUT(out) && PLACEOUTPUT(out); }
 
 void ABANDONOUTPUT(OUTPUTFILE* out) {
   const int error = errno;

@@ -93,7 +93,7 @@ WriteResult writeSite(const std::string& folder, const std::string& gameFolder, 
   // Every page whole on the disk under its temporary name before any is put in place: a
   // failure up to here leaves the site as it was.
   for (size_t i = 0; i < outputs.size(); ++i) {
-    if (!FLUSHOUTPUT(&outputs[i])) {
+    if (!SYNCOUTPUT(&outputs[i])) {
       const int error = errno;
       abandonAll(&outputs);
       return fail(EXITFILES, "Write error on file '" + folder + "/" + files[i].name + "': " + std::strerror(error) +
