@@ -80,7 +80,8 @@ package:
 
 # Benchmarks, apart from `make test` (they take a minute and their times are noisy): an
 # optimised build in $(BUILD_BENCH), then the engine on the largest sample league and the
-# editor under a pseudo-terminal, each figure beside its limit in one table. Needs
+# editor under a pseudo-terminal, each figure beside its limit in one table; the import's
+# memory and the site's speed beside the export. Needs
 # libbenchmark-dev.
 BUILD_BENCH ?= build-bench
 
@@ -89,8 +90,10 @@ BUILD_BENCH ?= build-bench
 bench:
 	$(CMAKE) -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=MinSizeRel -DRINKTOOL_SANITIZE=OFF \
 	  -DRINKTOOL_TESTS=OFF -DRINKTOOL_FUZZ=OFF -DRINKTOOL_BENCH=ON
-	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS) --target rinktool-bench rinktool-sample rinktool-export rinktool-import
+	$(CMAKE) --build $(BUILD_BENCH) -j $(JOBS) --target rinktool-bench rinktool-sample rinktool-export rinktool-import \
+	  rinktool-site
 	bash bench/import_memory.sh $(BUILD_BENCH)
+	bash bench/site_speed.sh $(BUILD_BENCH)
 	$(BUILD_BENCH)/bench/rinktool-bench
 
 # Fuzzing, with clang: `make fuzz [FUZZTIME=600]` builds the session fuzzer in $(BUILD_FUZZ)
@@ -111,7 +114,7 @@ fuzz-smoke:
 fuzz-import:
 	FUZZ_TARGET=import bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZTIME)
 
-# Windows: the five programs cross-compiled with MinGW-w64 into $(BUILD_WINDOWS) (.exe,
+# Windows: the six programs cross-compiled with MinGW-w64 into $(BUILD_WINDOWS) (.exe,
 # statically linked), their zip, and their tests under Wine. The Wine end-to-end test
 # compares them with the Linux programs of $(BUILD).
 BUILD_WINDOWS ?= build-windows

@@ -76,7 +76,8 @@ files and to every numbered save set the game has made.
 
 rinktool-sample writes a complete sample league to try it on; rinktool-export
 writes any list as text, CSV or JSON, rinktool-import brings an edited CSV or
-JSON list back, and rinktool-diff lists what differs between two leagues.")
+JSON list back, rinktool-diff lists what differs between two leagues, and
+rinktool-site publishes the league's lists as a static web site.")
 
 # The dependencies are what the binaries link, as dpkg-shlibdeps works them out (the C++
 # runtime is linked into the programs, so it is not among them); a package is not built

@@ -35,8 +35,8 @@ if(RINKTOOL_TESTS)
   set(RINKTOOL_POSIX_TESTS db/loading_test.cpp db/saving_test.cpp db/sample_test.cpp db/output_guard_test.cpp
                            db/save_set_posix_test.cpp db/save_race_test.cpp browser/command_line_test.cpp
                            tools/export_test.cpp tools/import_test.cpp tools/diff_test.cpp tools/conventions_test.cpp
-                           tools/recovery_notice_test.cpp
-                           tools/site_test.cpp tools/site_index_test.cpp
+                           tools/recovery_notice_test.cpp tools/site_test.cpp tools/site_output_test.cpp
+                           tools/site_index_test.cpp tools/site_teams_test.cpp
                            browser/event_test.cpp browser/printer_test.cpp
                            console/key_reader_test.cpp console/signal_ignore_test.cpp)
   # The Linux build tree, whose programs the Wine end-to-end test compares with.

@@ -117,11 +117,20 @@ struct OUTPUTFILE {
 };
 bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out);
 bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text);  // all of it (WRITEALL), or false
-// Flushes the temporary and renames it over the target (a direct output is just closed).
-// false with errno set when anything failed; the temporary is then gone, the old file whole.
+// Putting an output in place, in two steps so that a writer of several files can flush them
+// all before it replaces any (a failure of the last then leaves every old file whole):
+// SYNCOUTPUT flushes and closes the temporary, still under its own name (a direct output is
+// just closed); PLACEOUTPUT then renames it over the target and makes the rename durable.
+// Each is false with errno set when anything failed; the temporary is then gone, the old
+// file whole. FINISHOUTPUT is the two in one.
+bool SYNCOUTPUT(OUTPUTFILE* out);
+bool PLACEOUTPUT(OUTPUTFILE* out);
 bool FINISHOUTPUT(OUTPUTFILE* out);
-// Closes the output; a temporary is removed and nothing is replaced.
+// Closes the output, open or flushed; a temporary is removed and nothing is replaced.
 void ABANDONOUTPUT(OUTPUTFILE* out);
+// Whether name is the temporary OPENOUTPUT makes for a target named targetBase ("." + the
+// name + ".out-" + six letters or digits): one left by a writer that was killed.
+bool ISOUTPUTTEMPORARYOF(const std::string& name, const std::string& targetBase);
 
 // ---- Scratch files and captured text --------------------------------------------------------
 

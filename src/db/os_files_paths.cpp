@@ -24,6 +24,14 @@ bool ISTEMPORARYOF(const std::string& name, const std::string& targetBase) {
   return true;
 }
 
+bool ISOUTPUTTEMPORARYOF(const std::string& name, const std::string& targetBase) {
+  const std::string stem = "." + targetBase.substr(0, 200) + ".out-";
+  if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0) return false;
+  for (size_t i = stem.size(); i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
 std::string NAMEPARTOF(uint64_t x) {
   static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string part;

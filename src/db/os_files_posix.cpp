@@ -191,27 +191,31 @@ bool OPENOUTPUT(const std::string& name, bool anyKind, OUTPUTFILE* out) {
   return true;
 }
 
-bool FINISHOUTPUT(OUTPUTFILE* out) {
-  if (out->temporary.empty()) {
-    const bool closed = close(out->fd) == 0;
-    out->fd = -1;
-    return closed;
-  }
-  const int folder = static_cast<int>(out->folder);
-  const std::string temporary = BASENAMEOF(out->temporary);
-  bool done = fsync(out->fd) == 0;
+bool SYNCOUTPUT(OUTPUTFILE* out) {
+  if (out->fd < 0) return true;  // flushed already
+  bool done = out->temporary.empty() || fsync(out->fd) == 0;
   done = close(out->fd) == 0 && done;
   out->fd = -1;
-  done = done && renameat(folder, temporary.c_str(), folder, BASENAMEOF(out->target).c_str()) == 0;
-  const int error = errno;
-  if (done) fsync(folder);  // some file systems cannot flush a folder; the rename is done
-  else unlinkat(folder, temporary.c_str(), 0);
-  close(folder);
-  out->folder = -1;
-  out->temporary.clear();
-  errno = error;
+  if (!done) ABANDONOUTPUT(out);
   return done;
 }
+
+bool PLACEOUTPUT(OUTPUTFILE* out) {
+  if (out->temporary.empty()) return true;  // a direct output is in place as it is written
+  const int folder = static_cast<int>(out->folder);
+  const bool done =
+      renameat(folder, BASENAMEOF(out->temporary).c_str(), folder, BASENAMEOF(out->target).c_str()) == 0;
+  if (!done) {
+    ABANDONOUTPUT(out);
+    return false;
+  }
+  fsync(folder);  // some file systems cannot flush a folder; the rename is done
+  close(folder);
+  *out = OUTPUTFILE();
+  return true;
+}
+
+bool FINISHOUTPUT(OUTPUTFILE* out) { return SYNCOUTPUT(out) && PLACEOUTPUT(out); }
 
 void ABANDONOUTPUT(OUTPUTFILE* out) {
   const int error = errno;

@@ -150,26 +150,33 @@ bool WRITEOUTPUT(const OUTPUTFILE& out, const std::string& text) {
   return WRITEALL(_get_osfhandle(out.fd), reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-bool FINISHOUTPUT(OUTPUTFILE* out) {
-  if (out->temporary.empty()) {
-    const bool closed = _close(out->fd) == 0;
-    out->fd = -1;
-    return closed;
+bool SYNCOUTPUT(OUTPUTFILE* out) {
+  if (out->fd < 0) return true;  // flushed already
+  bool done = true;
+  if (!out->temporary.empty()) {
+    const intptr_t handle = _get_osfhandle(out->fd);
+    done = handle != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(handle));
+    if (!done) errno = errnoOf(GetLastError());
   }
-  const intptr_t handle = _get_osfhandle(out->fd);
-  bool done = handle != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(handle));
   done = _close(out->fd) == 0 && done;
   out->fd = -1;
-  const std::wstring temporary = widen(out->temporary);
-  done = done && MoveFileExW(temporary.c_str(), widen(out->target).c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!done) {
-    errno = errnoOf(GetLastError());
-    DeleteFileW(temporary.c_str());
-  }
-  out->temporary.clear();
+  if (!done) ABANDONOUTPUT(out);
   return done;
 }
+
+bool PLACEOUTPUT(OUTPUTFILE* out) {
+  if (out->temporary.empty()) return true;  // a direct output is in place as it is written
+  if (!MoveFileExW(widen(out->temporary).c_str(), widen(out->target).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    errno = errnoOf(GetLastError());
+    ABANDONOUTPUT(out);
+    return false;
+  }
+  *out = OUTPUTFILE();
+  return true;
+}
+
+bool FINISHOUTPUT(OUTPUTFILE* out) { return SYNCOUTPUT(out) && PLACEOUTPUT(out); }
 
 void ABANDONOUTPUT(OUTPUTFILE* out) {
   const int error = errno;

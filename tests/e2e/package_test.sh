@@ -26,7 +26,7 @@ version=$(sed -n 's/^project(rinktool VERSION \([0-9.]*\).*/\1/p' "$source_dir/C
 # The manual page renders without a warning: the page in the source tree and, below, the
 # installed one.
 man_warnings() { groff -man -ww -z 2>&1; }
-for page in rinktool rinktool-export rinktool-sample rinktool-import rinktool-diff; do
+for page in rinktool rinktool-export rinktool-sample rinktool-import rinktool-diff rinktool-site; do
   out=$(man_warnings < "$source_dir/doc/$page.1")
   [ -z "$out" ] || fail "groff warns about doc/$page.1:"$'\n'"$out"
 done
@@ -72,11 +72,11 @@ pass "Depends names no C++ runtime"
 contents=$(dpkg-deb -c "$deb")
 expected="./usr/bin/rinktool ./usr/bin/rinktool-sample"
 [ -n "${RINKTOOL_EXPORT:-}" ] && expected="$expected ./usr/bin/rinktool-export"
-expected="$expected ./usr/bin/rinktool-import ./usr/bin/rinktool-diff"
+expected="$expected ./usr/bin/rinktool-import ./usr/bin/rinktool-diff ./usr/bin/rinktool-site"
 for path in $expected; do
   grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
-for page in rinktool rinktool-export rinktool-sample rinktool-import rinktool-diff; do
+for page in rinktool rinktool-export rinktool-sample rinktool-import rinktool-diff rinktool-site; do
   grep -Eq " \./usr/share/man/man1/$page\.1(\.gz)?\$" <<<"$contents" \
     || fail "the package lacks the manual page $page(1)"
 done
@@ -113,7 +113,7 @@ dpkg-deb -x "$deb" "$root"
 bin="$root/usr/bin"
 programs="rinktool rinktool-sample"
 [ -n "${RINKTOOL_EXPORT:-}" ] && programs="$programs rinktool-export"
-programs="$programs rinktool-import rinktool-diff"
+programs="$programs rinktool-import rinktool-diff rinktool-site"
 for program in $programs; do
   [ -x "$bin/$program" ] || fail "$program is not executable after unpacking"
   needed=$(readelf -d "$bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
@@ -164,15 +164,18 @@ if [ -n "${RINKTOOL_EXPORT:-}" ]; then
 fi
 "$bin/rinktool-diff" "$league" "$league" || fail "the installed rinktool-diff finds a league unlike itself"
 pass "the installed rinktool-diff finds a league equal to itself"
+"$bin/rinktool-site" --dir "$league" --output "$E2E_TMP/site" || fail "the installed rinktool-site failed"
+[ -s "$E2E_TMP/site/players.html" ] || fail "the installed rinktool-site wrote no players.html"
+pass "the installed rinktool-site writes the league's site"
 
-for extra in rinktool-import rinktool-diff; do
+for extra in rinktool-import rinktool-diff rinktool-site; do
   extra_page=$(ls "$root"/usr/share/man/man1/$extra.1* | head -n 1)
   case "$extra_page" in *.gz) extra_text=$(gzip -dc "$extra_page") ;; *) extra_text=$(cat "$extra_page") ;; esac
   out=$(man_warnings <<<"$extra_text")
   [ -z "$out" ] || fail "groff warns about the installed page $extra.1:"$'\n'"$out"
   grep -q "\"rinktool $version\"" <<<"$extra_text" || fail "the installed $extra.1 does not name version $version"
 done
-pass "the installed pages of rinktool-import and rinktool-diff render cleanly"
+pass "the installed pages of rinktool-import, rinktool-diff and rinktool-site render cleanly"
 
 # The installed manual page: clean, naming this version, found by man.
 page=$(ls "$root"/usr/share/man/man1/rinktool.1* | head -n 1)

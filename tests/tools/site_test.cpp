@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "db/os_files.h"
 #include "db/player_layout.h"
 #include "db/team_layout.h"
 #include "site/sort_script.h"
@@ -128,8 +131,8 @@ TEST(SiteOutput, NeverReachesTheLeague) {
       {"L", "is the league's folder"},
       {"L/.", "is the league's folder"},
       {"alias", "is the league's folder"},
-      {"L/.rinktool-backup", "is one of the editor's own files"},
-      {"L/.rinktool-backup/site", "is one of the editor's own files"},
+      {"L/.rinktool-backup", "'L/.rinktool-backup' is one of the editor's own files"},
+      {"L/.rinktool-backup/site", "'L/.rinktool-backup/site' is one of the editor's own files"},
       {"other", "is a game file"},
   };
   for (const Case& c : cases) {
@@ -152,6 +155,88 @@ TEST(SiteOutput, NeverReachesTheLeague) {
     EXPECT_TRUE(fs::is_regular_file(other / file)) << file;
   EXPECT_EQ(fixture::readText(other / "notes.txt"), "kept");
   EXPECT_EQ(tooltest::folderBytes(league), before);
+}
+
+// Bad input is answered as the export answers it: the same line and status for the same
+// league, and for a site folder that cannot be one the export's kind of line; nothing is
+// written anywhere.
+TEST(SiteOutput, BadInputGetsTheExportsAnswer) {
+  fixture::TempDir root;
+  const fs::path league = root.path() / "L";
+  hostileLeague().writeTo(league);
+  fixture::League(4).writeTo(root.path() / "damaged");
+  fs::remove(root.path() / "damaged" / "season.db");
+  std::ofstream(root.path() / "file") << "a file";
+  fs::create_directory(root.path() / "locked");
+  // Another user may read the league but not write the folder: root writes any, so the
+  // case runs as nobody.
+  fs::permissions(root.path(), fs::perms(0755));
+  for (const auto& e : fs::recursive_directory_iterator(root.path()))
+    fs::permissions(e.path(), e.is_directory() ? fs::perms(0755) : fs::perms(0644));
+  const std::string nobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (geteuid() != 0) fs::permissions(root.path() / "locked", fs::perms(0555));
+  struct Case {
+    const char* what;
+    std::vector<std::string> site, exportArgs;  // the export's run gives the expected line
+    int status;
+    std::string line;                            // when no export run: the site's line
+    bool asNobody = false;
+  } const cases[] = {
+      {"a missing league", {"--dir", "missing", "-o", "out"}, {"--dir", "missing"}, 1, ""},
+      {"a league without its season file", {"--dir", "damaged", "-o", "out"}, {"--dir", "damaged"}, 1, ""},
+      {"a folder that is no league", {"--dir", "locked", "-o", "out"}, {"--dir", "locked"}, 1, ""},
+      {"the site folder a game file", {"--dir", "L", "-o", "L/key.db"}, {"--dir", "L", "--output", "L/key.db"}, 2, ""},
+      {"the site folder a file", {"--dir", "L", "-o", "file"}, {}, 1,
+       "rinktool-site: Couldn't write the site into 'file': not a folder; nothing written\n"},
+      {"the site folder under a file", {"--dir", "L", "-o", "file/site"}, {}, 1,
+       "rinktool-site: Couldn't make the folder 'file/site': Not a directory; nothing written\n"},
+      {"a site folder nobody else may write", {"--dir", "L", "-o", "locked"}, {}, 1,
+       "rinktool-site: Couldn't open 'locked/players.html' for writing: Permission denied; nothing written\n", true},
+  };
+  const auto before = tooltest::folderBytes(league);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.asNobody && geteuid() == 0) fs::permissions(root.path() / "locked", fs::perms(0755));
+    const ToolRun run = tooltest::runProgram(tooltest::toolPath("rinktool-site"), c.site, root.path(),
+                                             "ASAN_OPTIONS=detect_leaks=0 " + (c.asNobody ? nobody : std::string()));
+    EXPECT_EQ(run.status, c.status) << run.err;
+    std::string expected = c.line;
+    if (!c.exportArgs.empty()) {
+      const ToolRun csv = exportTool(c.exportArgs, root.path());
+      EXPECT_EQ(csv.status, c.status) << csv.err;
+      expected = csv.err;
+      // The export's usage errors end with a hint of its own name.
+      for (size_t at; (at = expected.find("rinktool-export")) != std::string::npos;) expected.replace(at, 15, "rinktool-site");
+    }
+    EXPECT_EQ(run.err, expected);
+    EXPECT_FALSE(fs::exists(root.path() / "out"));
+    EXPECT_TRUE(fs::is_empty(root.path() / "locked"));
+    EXPECT_EQ(fixture::readText(root.path() / "file"), "a file");
+    EXPECT_EQ(tooltest::folderBytes(league), before);
+  }
+}
+
+// It publishes only saved files: a save waiting (its manifest present) stops it with 1
+// before anything is written; an editor merely open on the league (its lock held) does not.
+TEST(SiteOutput, ASaveWaitingStopsItAnOpenEditorDoesNot) {
+  fixture::TempDir root;
+  const fs::path league = root.path() / "L";
+  hostileLeague().writeTo(league);
+  std::ofstream(league / ".rinktool-save") << "rinktool-save 9";  // one of a later program's
+  const auto before = tooltest::folderBytes(league);
+  ToolRun run = site({"--dir", "L", "-o", "site"}, root.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("rinktool-site: '.rinktool-save' is waiting"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("; nothing written"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(root.path() / "site"));
+  EXPECT_EQ(tooltest::folderBytes(league), before);
+
+  fs::remove(league / ".rinktool-save");
+  ASSERT_EQ(LOCKFOLDER(league.string()), FOLDERLOCK::HELD);  // as an editor open on it holds it
+  run = site({"--dir", "L", "-o", "site"}, root.path());
+  UNLOCKFOLDER();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(root.path() / "site" / "players.html"));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ int runSite(const std::vector<std::string>& args) {
   if (JOURNALWAITING())
     ERRORLINE(std::string("note: the league has unsaved edits of the editor in a journal ('") + JOURNALNAME +
               "'); these are the files as last saved");
+  const bool siteFolderWasMissing = PATHKIND(siteFolder) == PathKind::MISSING;
   if (const WriteResult made = prepareSiteFolder(siteFolder, o.output); made.status != 0)
     return failWith(made.status, made.message);
   if (!start.back())
@@ -65,6 +66,7 @@ int runSite(const std::vector<std::string>& args) {
   const std::string title = !o.title.empty() ? o.title
                             : leagueFolderName.empty() || leagueFolderName == "." ? std::string("League")
                                                                                    : leagueFolderName;
+  // The site's files, one line each, in the order they are written.
   std::vector<SiteFile> files;
   files.push_back({"index.html", indexPage(o.playoffs, o.changes, o.qualify, title)});
   files.push_back({"players.html", listPage(KINDPLAYERS, o.playoffs, o.changes, title)});
@@ -75,7 +77,11 @@ int runSite(const std::vector<std::string>& args) {
   files.push_back({"style.css", STYLESHEET()});
 
   const WriteResult written = writeSite(o.output, o.dir.empty() ? "." : o.dir, files);
-  if (written.status != 0) return failWith(written.status, written.message);
+  if (written.status != 0) {
+    // A folder this run made is taken away again when nothing was put in it (only if empty).
+    if (siteFolderWasMissing) REMOVEFOLDER(siteFolder);
+    return failWith(written.status, written.message);
+  }
   return EXITOK;
 }
 

@@ -17,9 +17,23 @@ WriteResult refusal(const std::string& text) {
   return fail(EXITUSAGE, text + "; the league's files are never written");
 }
 
-// Closes every output still open; their temporaries go with them.
+// Closes every output not yet in place; their temporaries go with them.
 void abandonAll(std::vector<OUTPUTFILE>* outputs) {
   for (OUTPUTFILE& out : *outputs) ABANDONOUTPUT(&out);
+}
+
+// A run killed before its renames leaves its temporaries behind (nothing of the old site is
+// touched by then). The next run removes them: only regular files of ours, no link, whose
+// name is a temporary of one of the pages it writes, so no file of the user's matches.
+void removeStaleTemporaries(const std::string& folder, const std::vector<SiteFile>& files) {
+  for (const FOLDERENTRY& entry : FOLDERENTRIES(folder)) {
+    if (entry.KIND != ENTRYKIND::REGULAR || !entry.TRUSTED) continue;
+    for (const SiteFile& file : files)
+      if (ISOUTPUTTEMPORARYOF(entry.NAME, file.name)) {
+        REMOVEOWNFILE(folder + "/" + entry.NAME);
+        break;
+      }
+  }
 }
 
 }  // namespace
@@ -29,7 +43,12 @@ WriteResult prepareSiteFolder(const std::string& folder, const std::string& show
   FILEID site, league;
   if (FILEIDENTITY(folder, &site) && FILEIDENTITY(".", &league) && site == league)
     return refusal("'" + shown + "' is the league's folder");
-  if (const std::string r = OUTPUTREFUSAL(folder, "."); !r.empty()) return refusal(r);
+  // The refusal names the folder as the user gave it, not as made a full path.
+  if (std::string r = OUTPUTREFUSAL(folder, "."); !r.empty()) {
+    if (const std::string full = "'" + folder + "'"; r.compare(0, full.size(), full) == 0)
+      r.replace(0, full.size(), "'" + shown + "'");
+    return refusal(r);
+  }
   if (PATHKIND(folder) == PathKind::REGULAR || PATHKIND(folder) == PathKind::DEVICE)
     return fail(EXITFILES, "Couldn't write the site into '" + shown + "': not a folder; nothing written");
   if (!MAKEFOLDER(folder))
@@ -38,6 +57,7 @@ WriteResult prepareSiteFolder(const std::string& folder, const std::string& show
 }
 
 WriteResult writeSite(const std::string& folder, const std::string& gameFolder, const std::vector<SiteFile>& files) {
+  removeStaleTemporaries(folder, files);
   std::vector<OUTPUTFILE> outputs;
   outputs.reserve(files.size());
   for (const SiteFile& file : files) {
@@ -70,12 +90,24 @@ WriteResult writeSite(const std::string& folder, const std::string& gameFolder, 
       return fail(EXITFILES, "Write error on file '" + path + "': " + std::strerror(error) + "; nothing written");
     }
   }
-  // Only now is any page put in place.
+  // Every page whole on the disk under its temporary name before any is put in place: a
+  // failure up to here leaves the site as it was.
   for (size_t i = 0; i < outputs.size(); ++i) {
-    if (!FINISHOUTPUT(&outputs[i])) {
+    if (!SYNCOUTPUT(&outputs[i])) {
       const int error = errno;
-      for (size_t j = i + 1; j < outputs.size(); ++j) ABANDONOUTPUT(&outputs[j]);
-      return fail(EXITFILES, "Write error on file '" + folder + "/" + files[i].name + "': " + std::strerror(error));
+      abandonAll(&outputs);
+      return fail(EXITFILES, "Write error on file '" + folder + "/" + files[i].name + "': " + std::strerror(error) +
+                                 "; nothing written");
+    }
+  }
+  // Only renames are left, each of which replaces one page whole.
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (!PLACEOUTPUT(&outputs[i])) {
+      const int error = errno;
+      abandonAll(&outputs);
+      return fail(EXITFILES, "Couldn't put '" + folder + "/" + files[i].name + "' in place: " + std::strerror(error) +
+                                 "; " + std::to_string(i) + " of the " + std::to_string(files.size()) +
+                                 " files are new, the others as they were");
     }
   }
   return {};

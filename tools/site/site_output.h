@@ -26,7 +26,10 @@ struct WriteResult {
 // shares its site. folder is a full path; shown is the name the user gave, for messages.
 WriteResult prepareSiteFolder(const std::string& folder, const std::string& shown);
 
-// Writes files into folder (made by prepareSiteFolder) for the league in gameFolder.
+// Writes files into folder (made by prepareSiteFolder) for the league in gameFolder: all of
+// them, or (a refusal, an open, write or flush that fails) none, without a temporary left;
+// temporaries a killed run left of these names are removed first. Files of other names
+// in the folder are never touched.
 WriteResult writeSite(const std::string& folder, const std::string& gameFolder, const std::vector<SiteFile>& files);
 
 }  // namespace rinksite

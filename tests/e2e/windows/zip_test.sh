@@ -17,7 +17,7 @@ zip="$E2E_TMP/packages/rinktool-$version-windows-x64.zip"
 [ -f "$zip" ] || fail "cpack made no $(basename "$zip"): $(ls "$E2E_TMP/packages")"
 pass "cpack made $(basename "$zip")"
 
-programs="rinktool rinktool-sample rinktool-export rinktool-import rinktool-diff"
+programs="rinktool rinktool-sample rinktool-export rinktool-import rinktool-diff rinktool-site"
 expected="README.txt LICENSE.txt"
 [ -f "$source_dir/CHANGES" ] && expected="$expected CHANGES.txt"
 for program in $programs; do expected="$expected $program.exe $program.txt"; done
