@@ -191,7 +191,7 @@ TEST(SiteOutput, BadInputGetsTheExportsAnswer) {
       {"the site folder under a file", {"--dir", "L", "-o", "file/site"}, {}, 1,
        "rinktool-site: Couldn't make the folder 'file/site': Not a directory; nothing written\n"},
       {"a site folder nobody else may write", {"--dir", "L", "-o", "locked"}, {}, 1,
-       "rinktool-site: Couldn't open 'locked/players.html' for writing: Permission denied; nothing written\n", true},
+       "rinktool-site: Couldn't open 'locked/index.html' for writing: Permission denied; nothing written\n", true},
   };
   const auto before = tooltest::folderBytes(league);
   for (const Case& c : cases) {
