@@ -16,7 +16,9 @@
 #include "db/game_folder.h"
 #include "db/os_files.h"
 #include "db/output_guard.h"
+#include "stats/filter.h"
 #include "stats/lists.h"
+#include "stats/state.h"
 
 namespace {
 
@@ -108,6 +110,9 @@ bool LISTTEXT(std::string* text) {
   TextCapture capture;
   if (!capture.stream()) return false;
   PRINTTERI = capture.stream();
+  // A filtered list says so above its header, so that no one takes it for the whole list.
+  const std::string title = LISTFILTERTITLE(SORTCNT);
+  if (!title.empty()) PPRINT(title.c_str());
   SHOWFULLLIST();
   PRINTTERI = nullptr;
   return capture.finish(text);
@@ -133,6 +138,7 @@ bool WRITELIST() {
   SHOWFULLLIST();
   if (!written) return false;
   SETPOSITION(1, 1);
-  CENTER(confirmation(path, PLAYERLISTLINES + 1).c_str());
+  const int titleLines = LISTFILTERTITLE(SORTCNT).empty() ? 0 : 1;
+  CENTER(confirmation(path, PLAYERLISTLINES + 1 + titleLines).c_str());
   return true;
 }
