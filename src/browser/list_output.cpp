@@ -115,7 +115,10 @@ bool LISTTEXT(std::string* text) {
   if (!title.empty()) PPRINT(title.c_str());
   SHOWFULLLIST();
   PRINTTERI = nullptr;
-  return capture.finish(text);
+  if (!capture.finish(text)) return false;
+  // A filtered list says so on a line of its own above the header (W and the export alike).
+  if (const std::string title = LISTFILTERTITLE(SORTCNT); !title.empty()) text->insert(0, title + "\n");
+  return true;
 }
 
 bool WRITELIST() {
