@@ -110,9 +110,6 @@ bool LISTTEXT(std::string* text) {
   TextCapture capture;
   if (!capture.stream()) return false;
   PRINTTERI = capture.stream();
-  // A filtered list says so above its header, so that no one takes it for the whole list.
-  const std::string title = LISTFILTERTITLE(SORTCNT);
-  if (!title.empty()) PPRINT(title.c_str());
   SHOWFULLLIST();
   PRINTTERI = nullptr;
   if (!capture.finish(text)) return false;
