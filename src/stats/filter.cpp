@@ -291,7 +291,8 @@ std::vector<int16_t> columnsNamed(int16_t kind, const std::string& name) {
 
 // A number as the export prints it, scaled to decimals; false when it is none or has more
 // decimals (the message then in *why).
-bool scaledNumber(const std::string& s, int decimals, long long* out, std::string* why) {
+bool scaledNumber(const std::string& s, const std::string& column, int decimals, long long* out,
+                  std::string* why) {
   size_t i = 0;
   const bool negative = !s.empty() && s[0] == '-';
   if (negative) ++i;
@@ -309,8 +310,8 @@ bool scaledNumber(const std::string& s, int decimals, long long* out, std::strin
   if (i != s.size()) return false;
   if (digits > 9) return *why = "number '" + s + "' too large", false;
   if (static_cast<int>(fraction) > decimals) {
-    *why = decimals == 0 ? "'" + s + "' has decimals; the column has none"
-                         : "'" + s + "' has more decimals than the column's " + std::to_string(decimals);
+    *why = "'" + s + "' has too many decimals ('" + column + "' prints " +
+           (decimals == 0 ? std::string("none") : std::to_string(decimals)) + ")";
     return false;
   }
   long long value = whole;
@@ -359,7 +360,7 @@ Program compile(const std::string& text, const Parsed& parsed, int16_t kind) {
       for (const Word& v : c.values) {
         long long n = 0;
         std::string why;
-        if (!scaledNumber(v.text, decimals, &n, &why)) {
+        if (!scaledNumber(v.text, c.column.text, decimals, &n, &why)) {
           p.error = (why.empty() ? std::string("expected a number after '") + opText(c.op) + "'" : why) +
                     at(text, v.at);
           return p;
