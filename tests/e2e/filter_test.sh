@@ -38,9 +38,9 @@ check() {
   e2e_keys Enter
   e2e_wait_for "List written to"
   cmp "$league/$name" "$expected" || { diff "$league/$name" "$expected" >&2; fail "W's $name differs from the export's text ($where)"; }
-  head -1 "$expected" | grep -qxF "Filter: $where" || fail "the title of $name: $(head -1 "$expected")"
+  [ "$(sed -n 1p "$expected")" = "Filter: $where" ] || fail "the title of $name: $(head -1 "$expected")"
   local entries shown
-  entries=$(tail -n +3 "$expected" | head -20 | sed 's/ *$//')
+  entries=$(sed -n '3,22p' "$expected" | sed 's/ *$//')
   shown=$(e2e_screen | sed -n '5,24p' | sed 's/ *$//' | sed '/^$/d')
   [ "$shown" = "$entries" ] || { diff <(echo "$shown") <(echo "$entries") >&2; fail "the screen's rows differ from the export's ($where)"; }
   [ -n "$entries" ] || fail "no entry passes '$where': the case shows nothing"
