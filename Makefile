@@ -99,11 +99,12 @@ bench:
 # Fuzzing, with clang: `make fuzz [FUZZTIME=600]` builds the session fuzzer in $(BUILD_FUZZ)
 # and runs it that many seconds, growing its corpus there; `make fuzz-smoke` runs it one
 # minute from the seeds alone, as `make test` does. Faulty inputs: $(BUILD_FUZZ)/fuzz-artifacts.
-# `make fuzz-import [FUZZTIME=600]` fuzzes the import's CSV and JSON readers the same way.
+# `make fuzz-import [FUZZTIME=600]` fuzzes the import's CSV and JSON readers the same way,
+# `make fuzz-filter [FUZZTIME=600]` the list filter's parser and evaluator.
 BUILD_FUZZ ?= build-fuzz
 FUZZTIME   ?= 600
 
-.PHONY: fuzz fuzz-smoke fuzz-import
+.PHONY: fuzz fuzz-smoke fuzz-import fuzz-filter
 
 fuzz:
 	bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZTIME)
@@ -113,6 +114,9 @@ fuzz-smoke:
 
 fuzz-import:
 	FUZZ_TARGET=import bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZTIME)
+
+fuzz-filter:
+	FUZZ_TARGET=filter bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZTIME)
 
 # Windows: the six programs cross-compiled with MinGW-w64 into $(BUILD_WINDOWS) (.exe,
 # statically linked), their zip, and their tests under Wine. The Wine end-to-end test

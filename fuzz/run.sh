@@ -4,7 +4,9 @@
 # (kept between runs); crash, leak and timeout inputs land in BUILD_DIR/fuzz-artifacts.
 # Exits non-zero when the fuzzer finds a fault, 77 when clang or libFuzzer is missing.
 # FUZZ_TARGET=import runs the import's readers instead (fuzz/import_fuzzer.cpp), with its
-# corpus in BUILD_DIR/import-fuzz-corpus and seeds it writes itself.
+# corpus in BUILD_DIR/import-fuzz-corpus and seeds it writes itself. FUZZ_TARGET=filter runs
+# the list filter (fuzz/filter_fuzzer.cpp), its corpus in BUILD_DIR/filter-fuzz-corpus, its
+# seeds the commissioner's filters below.
 #
 #   fuzz/run.sh BUILD_DIR SECONDS [--fresh] [libFuzzer options...]
 #     --fresh   start from the seeds alone (a temporary corpus), as the smoke test does
@@ -39,7 +41,7 @@ if ! grep -qs '^RINKTOOL_WERROR:BOOL=ON' "$build/CMakeCache.txt"; then
   CC=$CC_FUZZ CXX=$CXX_FUZZ cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DRINKTOOL_FUZZ=ON -DRINKTOOL_TESTS=OFF -DRINKTOOL_WERROR=ON >/dev/null
 fi
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target rinktool-fuzz rinktool-import-fuzz rinktool-sample >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target rinktool-fuzz rinktool-import-fuzz rinktool-filter-fuzz rinktool-sample >/dev/null
 
 if [ "${FUZZ_TARGET:-session}" = import ]; then
   # The fuzzer works in a league folder of its own, so every folder it is given is absolute.
@@ -51,6 +53,28 @@ if [ "${FUZZ_TARGET:-session}" = import ]; then
   mkdir -p "$corpus" "$artifacts" "$seeds"
   RINKTOOL_IMPORT_SEEDS="$seeds" "$build/fuzz/rinktool-import-fuzz" -max_total_time="$seconds" -timeout=20 \
     -rss_limit_mb=4096 -error_exitcode=1 -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$corpus" "$seeds"
+  exit
+fi
+
+if [ "${FUZZ_TARGET:-session}" = filter ]; then
+  seeds="$build/filter-fuzz-seeds"
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  n=0
+  # An option byte (play-offs, Changes) and a text each.
+  for text in 'P=D and GP>=20' 'GP>=10' 'SPD<50' 'T=ALD,ESG,KES' 'name~berg' 'PCT>=10.5' 'PCT>=0.905' \
+              'GAA<2.5' "'games played'>=20 or (G>3 and not +/-<-2)" '"plus/minus"!=-1,0,1' 'GPP>3'; do
+    for option in A B C D; do  # 0x41..0x44: every combination of the two low bits
+      printf '%s%s' "$option" "$text" > "$seeds/seed-$n"
+      n=$((n + 1))
+    done
+  done
+  corpus="$build/filter-fuzz-corpus"
+  [ "$fresh" = 1 ] && corpus="$probe/corpus"
+  artifacts="$build/filter-fuzz-artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  "$build/fuzz/rinktool-filter-fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -error_exitcode=1 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$corpus" "$seeds"
   exit
 fi
 

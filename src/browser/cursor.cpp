@@ -21,6 +21,16 @@ void CHECKCURSOREND() {
   PLAYERFIRSTLINE = static_cast<int16_t>(first);
 }
 
+void SHOWENTRY(int n) {
+  if (n >= PLAYERFIRSTLINE && n < PLAYERFIRSTLINE + SCREENLINES) {
+    PLAYERCURSORY = static_cast<int16_t>(n - PLAYERFIRSTLINE);
+    return;
+  }
+  PLAYERFIRSTLINE = static_cast<int16_t>(n);
+  PLAYERCURSORY = 0;
+  CHECKCURSOREND();
+}
+
 void CURSORHOME() { PLAYERFIRSTLINE = PLAYERCURSORY = 0; }
 
 bool CURSORUP() {

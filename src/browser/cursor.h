@@ -6,6 +6,8 @@ bool CURSORDOWN();
 bool PAGEUP();
 bool PAGEDOWN();
 void CURSORHOME();
+// The cursor on entry n of the list, the page moved only when the entry is not on it.
+void SHOWENTRY(int n);
 // Column cursor: to the previous or next editable column of the shown page, wrapping.
 void COLUMNLEFT();
 void COLUMNRIGHT();

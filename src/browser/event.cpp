@@ -4,6 +4,7 @@
 #include "browser/bulk_adjust.h"
 #include "browser/cursor.h"
 #include "browser/find.h"
+#include "browser/list_filter.h"
 #include "browser/list_help.h"
 #include "browser/list_output.h"
 #include "browser/list_view.h"
@@ -271,6 +272,7 @@ void bulkRange(ListScreen&, int) {
   SHOWFULLLIST();
 }
 void writeList(ListScreen&, int) { NOTICESHOWN = WRITELIST(); }
+void viewFilter(ListScreen&, int) { NOTICESHOWN = FILTERPROMPT(); }
 void save(ListScreen&, int) {
   SAVE(1);
   HISTORYSAVEDONE();
@@ -339,6 +341,7 @@ constexpr KEYENTRY<ListScreen> LISTKEYS[] = {
     {{k::ENTER, 'E', 'e'}, "Enter, E", "edit the value", edit, nullptr, nullptr, nullptr, ALWAYS<ListScreen>},
     {{'F', 'f'}, "F, f", "find a name", only<FINDPROMPT>},
     {{EXTKEY(k::F3)}, "F3", "find the next match", only<FINDAGAIN>},
+    {{'V', 'v'}, "V", "filter rows by values", viewFilter},
     {{'z', 'Z'}, "z, Z", "undo, redo a change", undoRedo, nullptr, nullptr, nullptr, ALWAYS<ListScreen>},
     {{'P', 'p'}, "P", "players, goalies, teams", listKind},
     {{'O', 'o'}, "O", "next page", only<nextPage>},
@@ -383,6 +386,7 @@ void EVENT() {
   SCREENYORIGIN = 3;
   RESETPAGECURSORS();
   RESETFIND();
+  RESETFILTERNOTICES();
   HISTORYSTART();
   CLEARSTATUSNOTE();  // a note is of this run's last command, never an earlier run's
   rebuild();
@@ -410,6 +414,8 @@ void EVENT() {
 
   for (;;) {
     followTerminal();
+    // A kind that lacks a column of the filter says so the first time it is shown with it.
+    if (SHOWFILTERERRORONCE()) NOTICESHOWN = true;
     CURSORLINEON();
     SHOWSTATUSLINE(MARKEDPLAYER);
     int key = GETKEYORRESIZE();

@@ -20,17 +20,6 @@ constexpr int16_t FINDMAXIMUM = 40;
 char FINDTEXT[FINDMAXIMUM + 1] = "";
 bool NOTICESHOWN = false;
 
-// Puts the cursor on entry n, moving the page only when the entry is not on it.
-void cursorTo(int n) {
-  if (n >= PLAYERFIRSTLINE && n < PLAYERFIRSTLINE + SCREENLINES) {
-    PLAYERCURSORY = static_cast<int16_t>(n - PLAYERFIRSTLINE);
-    return;
-  }
-  PLAYERFIRSTLINE = static_cast<int16_t>(n);
-  PLAYERCURSORY = 0;
-  CHECKCURSOREND();
-}
-
 // From the entry after the cursor on, round to the cursor's own entry.
 void findNext() {
   const int count = PLAYERLISTLINES;
@@ -38,7 +27,7 @@ void findNext() {
   for (int step = 1; step <= count; ++step) {
     const int n = ((at + step) % count + count) % count;
     if (ENTRYMATCHES(PLAYERITABLE[n], FINDTEXT)) {
-      cursorTo(n);
+      SHOWENTRY(n);
       SHOWFULLLIST();
       return;
     }

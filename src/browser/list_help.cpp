@@ -6,6 +6,7 @@
 #include "browser/bulk_adjust.h"
 #include "console/help.h"
 #include "stats/columns.h"
+#include "stats/filter.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 
@@ -27,6 +28,13 @@ std::vector<std::string> nowShown() {
   if (kind != KINDTEAMS) shown += FLAG & FLAGALL ? ", all teams" : ", one team";
   std::vector<std::string> notes = {shown};
   if (FLAG & FLAGCHANGES) notes.emplace_back("Values are changes since season.old and teams.old.");
+  if (LISTFILTERON()) {
+    const std::string why = LISTFILTERERROR(kind);
+    std::string filter = (why.empty() ? "Filter: " : "Filter (off here, " + why + "): ") + LISTFILTERTEXT();
+    if (filter.size() > 76) filter = filter.substr(0, 73) + "...";
+    notes.push_back(filter);
+    notes.emplace_back("An edited entry that fails it stays until the list is built again.");
+  }
   if (kind != KINDTEAMS && COLUMNCNT == RATINGSPAGE)
     notes.emplace_back("On this Ratings page 1 to 7 step ratings within the range.");
   return notes;

@@ -16,7 +16,9 @@
 #include "db/game_folder.h"
 #include "db/os_files.h"
 #include "db/output_guard.h"
+#include "stats/filter.h"
 #include "stats/lists.h"
+#include "stats/state.h"
 
 namespace {
 
@@ -110,7 +112,10 @@ bool LISTTEXT(std::string* text) {
   PRINTTERI = capture.stream();
   SHOWFULLLIST();
   PRINTTERI = nullptr;
-  return capture.finish(text);
+  if (!capture.finish(text)) return false;
+  // A filtered list says so on a line of its own above the header (W and the export alike).
+  if (const std::string title = LISTFILTERTITLE(SORTCNT); !title.empty()) text->insert(0, title + "\n");
+  return true;
 }
 
 bool WRITELIST() {
@@ -133,6 +138,7 @@ bool WRITELIST() {
   SHOWFULLLIST();
   if (!written) return false;
   SETPOSITION(1, 1);
-  CENTER(confirmation(path, PLAYERLISTLINES + 1).c_str());
+  const int titleLines = LISTFILTERTITLE(SORTCNT).empty() ? 0 : 1;
+  CENTER(confirmation(path, PLAYERLISTLINES + 1 + titleLines).c_str());
   return true;
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "browser/list_filter.h"
 #include "browser/player_rows.h"
 #include "browser/row_format.h"
 #include "browser/team_rows.h"
@@ -16,6 +17,7 @@
 #include "db/tables.h"
 #include "db/team_layout.h"
 #include "stats/columns.h"
+#include "stats/filter.h"
 #include "stats/header_cells.h"
 #include "stats/lists.h"
 #include "stats/state.h"
@@ -71,9 +73,14 @@ void titleLines() {
       teamPart = team.c_str();
     }
   }
-  titleRow(1, "%s%s%s%s%s",
+  const std::string filterMark = FILTERMARK();
+  titleRow(1, "%s%s%s%s%s%s",
            {count, pageText(kind.PAGETITLES), FLAG & FLAGPLAYOFFS ? "Play-offs " : "",
-            FLAG & FLAGCHANGES ? "Changes " : "", teamPart});
+            FLAG & FLAGCHANGES ? "Changes " : "", filterMark.c_str(), teamPart});
+  if (LISTFILTERON()) {
+    titleRow(2, "%s", {SORTANDFILTERROW(columnText(SORTTYPE), SORTMODE == 0, columnText(PLAYERCURSORX)).c_str()});
+    return;
+  }
   titleRow(2, "Sorted by %s %s(%s) ",
            {columnText(SORTTYPE), SORTMODE == 0 ? "(descending order) " : "(ascending order) ",
             columnText(PLAYERCURSORX)});

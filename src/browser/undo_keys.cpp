@@ -32,12 +32,25 @@ std::string columnText() {
   return SORTTABLE[SORTCNT].TEXTS[PLAYERCURSORX];
 }
 
-// After the tables changed under the list (a trade undone moves players between teams).
+// After the tables changed under the list (a trade undone moves players between teams, an
+// undone edit may bring an entry back into a filtered list or take one out of it): the list
+// is built again and the cursor stays on the entry it stood on while that is still listed,
+// else on the same row.
 void showChanged(const std::string& note) {
   const int16_t row = PLAYERCURSORY, first = PLAYERFIRSTLINE;
+  const LISTENTRY* before = CURSORENTRY();
+  const int32_t record = before ? before->RECORD : -1;
   MAKEPLAYERLIST(0);
   PLAYERCURSORY = row;
   PLAYERFIRSTLINE = first;
+  const LISTENTRY* now = CURSORENTRY();
+  if (record >= 0 && (!now || now->RECORD != record)) {
+    for (int n = 0; n < PLAYERLISTLINES; ++n)
+      if (PLAYERITABLE[n].RECORD == record) {
+        SHOWENTRY(n);
+        break;
+      }
+  }
   if (PLAYERFIRSTLINE + PLAYERCURSORY >= PLAYERLISTLINES) CURSOREND();
   SHOWFULLLIST();
   STATUSNOTE(note);

@@ -9,6 +9,7 @@
 #include "db/team_layout.h"
 #include "stats/columns.h"
 #include "stats/derived.h"
+#include "stats/filter.h"
 #include "stats/state.h"
 #include "stats/value.h"
 
@@ -275,10 +276,16 @@ void MAKEPLAYERLIST(int16_t bothKinds) {
   PLAYERFIRSTLINE = 0;
   int count = 0;
 
+  // The list filter, in the same pass, for the lists the browser shows; the line editor's
+  // list of both kinds is the whole team whatever the filter.
+  const bool filtered = !bothKinds && LISTFILTERON() && LISTFILTERERROR(SORTCNT).empty();
   if (SORTCNT == KINDTEAMS) {
     const int teams = std::clamp<int>(MAXTEAMS, 0, PLAYERITABLESIZE - 1);
-    for (; count < teams; ++count)
-      PLAYERITABLE[count] = {static_cast<uint16_t>(count), static_cast<int16_t>(count + 1)};
+    for (int n = 0; n < teams; ++n) {
+      const LISTENTRY e = {static_cast<uint16_t>(n), static_cast<int16_t>(count + 1)};
+      if (filtered && !LISTFILTERPASSES(KINDTEAMS, e)) continue;
+      PLAYERITABLE[count++] = e;
+    }
   } else if (KEYTABLE) {
     const bool all = (FLAG & FLAGALL) != 0;
     const bool goalies = SORTCNT == KINDGOALIES;
@@ -288,7 +295,9 @@ void MAKEPLAYERLIST(int16_t bothKinds) {
       if (k[PLAYERTEAM] >= TEAMLISTLINES) return;
       const bool goalie = k[POSITION] == GOALIELETTER;
       if (!bothKinds && goalie != goalies) return;
-      PLAYERITABLE[count] = {at, static_cast<int16_t>(count + 1)};
+      const LISTENTRY e = {at, static_cast<int16_t>(count + 1)};
+      if (filtered && !LISTFILTERPASSES(SORTCNT, e)) return;
+      PLAYERITABLE[count] = e;
       ++count;
     });
   }

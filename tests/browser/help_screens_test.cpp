@@ -1,11 +1,12 @@
 // The help window of the list screen in every state that changes it, cell for cell against
-// tests/browser/help_screens/*.txt: the kind, the page, all teams, Changes, play-offs and
-// the screen height each change its notes, its keys or its layout.
+// tests/browser/help_screens/*.txt: the kind, the page, all teams, Changes, play-offs, the
+// filter and the screen height each change its notes, its keys or its layout.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "browser/event.h"
+#include "stats/filter.h"
 #include "support/help_screens.h"
 #include "support/league.h"
 
@@ -51,6 +52,8 @@ const Case cases[] = {
     {"teams-changes-play-offs", "ppiu", true},
     {"teams-all-teams-flag", "pp*", true},
     {"teams-50-rows", "ppm", true},
+    {"players-filter", "vGP>=1 and P=D\r", true},
+    {"teams-filter-off-here", "vP=D\rpp/", true},  // / after the notice that P is no team column
 };
 
 }  // namespace
@@ -58,6 +61,8 @@ const Case cases[] = {
 TEST(HelpScreens, ListScreenInEveryState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::string error;
+    ASSERT_TRUE(SETLISTFILTER("", &error));  // the filter lasts from run to run
     league().install();
     fixture::checkHelpScreen(EVENT, c.before, c.f1, fixture::helpScreenFile("browser", c.name));
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser/event.h"
+#include "stats/filter.h"
 #include "console/backend.h"
 #include "console/keys.h"
 #include "db/league_lock.h"
@@ -81,6 +82,8 @@ class ReadOnly : public testing::Test {
   }
   // Each case from the start-up state: the page and list kind last from run to run.
   static void fresh() {
+    std::string error;
+    SETLISTFILTER("", &error);  // the filter lasts from run to run
     league().install();
     READONLY = 1;
     MODIFIED = 0;
@@ -142,6 +145,7 @@ TEST_F(ReadOnly, BrowsingKeysWork) {
       {"O shows the next page", "o", 4, "SHT"},
       {"7 asks for the range", "7", 2, "New minimum:"},
       {"F asks for a name", "F", 2, "Find:"},
+      {"V sets a filter", "vGP>=0E", 2, "Filter: GP>=0"},
       {"? shows the help", "?", 0, "Keys of the list screen"},
       {"1 off the Ratings page does nothing and says nothing", "1", 1, "players Statistics Aces"},
   };

@@ -58,6 +58,9 @@ CASES = [
     ("changes", "sample", ["--changes"]),
     ("playoff-changes", "sample", ["--playoffs", "--changes"]),
     ("hostile", "hostile", []),
+    # The site's filter: each table names the filter it keeps to (data-where), which the
+    # export is then given; the teams' tables, which it does not fit, are whole.
+    ("filtered", "sample", ["--where", "P=D and GP>=20"]),
 ]
 # (shot, width, height, colour scheme, phone)
 SHOTS = [
@@ -127,9 +130,28 @@ def export_rows(league, args):
     return records, ""
 
 
+def export_options(options):
+    """The site's options that the export takes too: a --where of the site is said by each
+    table it applies to (data-where) instead."""
+    out, i = [], 0
+    while i < len(options):
+        if options[i] == "--where":
+            i += 2
+            continue
+        out.append(options[i])
+        i += 1
+    return out
+
+
+def table_arguments(table):
+    """A table's export arguments: data-export, and its data-where as one --where."""
+    return table["args"].split() + (["--where", table["where"]] if table["where"] is not None else [])
+
+
 def export_for(league, args, options):
     """The export of a table's arguments with the site's options; a page that shows no
     changes (the export refuses --changes on it) is exported as the site shows it, without."""
+    options = export_options(options)
     records, message = export_rows(league, args + options)
     if records is None and "--changes" in options and "changes" in message:
         records, message = export_rows(league, args + [o for o in options if o != "--changes"])
@@ -139,6 +161,7 @@ def export_for(league, args, options):
 READ_TABLES = """
 return Array.from(document.querySelectorAll('table[data-export]')).map(function (t, i) {
   return {index: i, args: t.getAttribute('data-export'), rows: t.getAttribute('data-rows'),
+          where: t.getAttribute('data-where'),
           columns: Array.from(t.tHead.rows[0].cells).map(function (th) { return th.getAttribute('data-column'); }),
           sorted: Array.from(t.tHead.rows[0].cells).map(function (th) { return th.getAttribute('aria-sort'); }),
           cells: Array.from(t.tBodies[0].rows).map(function (r) {
@@ -284,7 +307,7 @@ def strip_sort(args):
 
 def check_sorting(d, league, options, table, where):
     """Each header of the table, clicked twice: up, then down, as the export's --sort."""
-    args = strip_sort(table["args"].split())
+    args = strip_sort(table_arguments(table))
     buttons = d.find_elements(By.CSS_SELECTOR, "table[data-export]")[table["index"]].find_elements(By.CSS_SELECTOR, "thead th button")
     if not check(len(buttons) == len(table["columns"]), f"{where}: {len(buttons)} sort buttons"):
         return
@@ -334,7 +357,7 @@ def main():
                     seen_text += d.find_element(By.TAG_NAME, "body").text + "\n"
                 for t in d.execute_script(READ_TABLES):
                     tables += 1
-                    records, message = export_for(league, t["args"].split(), options)
+                    records, message = export_for(league, table_arguments(t), options)
                     tw = f"{where} table {t['index'] + 1} ({t['args']})"
                     if check(records is not None, f"{tw}: the export refused: {message}"):
                         same_as_export(t, records, tw)

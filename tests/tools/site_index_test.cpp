@@ -31,7 +31,7 @@ using sitetest::unescape;
 // One <table> of a page: its export arguments, its column names in order, its cells as text
 // (a link's text counts, as a browser reads it) and each row's first link.
 struct HtmlTable {
-  std::string exportArguments, rows;
+  std::string exportArguments, where, rows;
   std::vector<std::string> names;
   Columns cells;
   std::vector<std::string> links;
@@ -42,6 +42,7 @@ HtmlTable readTable(const std::string& markup) {
   std::smatch m;
   if (std::regex_search(markup, m, std::regex("data-export=\"([^\"]*)\""))) t.exportArguments = unescape(m[1]);
   if (std::regex_search(markup, m, std::regex("data-rows=\"([^\"]*)\""))) t.rows = m[1];
+  if (std::regex_search(markup, m, std::regex("data-where=\"([^\"]*)\""))) t.where = unescape(m[1]);
   const std::regex header("data-column=\"([^\"]*)\""), row("<tr>(.*?)</tr>"), cell("<td[^>]*>(.*?)</td>"),
       tag("<[^>]*>"), href("<a href=\"([^\"]*)\">");
   for (std::sregex_iterator h(markup.begin(), markup.end(), header), end; h != end; ++h) t.names.push_back(unescape((*h)[1]));
@@ -219,15 +220,10 @@ TEST(SiteIndex, LeadersAreTheQualifyingHeadOfTheExportsList) {
       const HtmlTable shown = readTable(section);
       ASSERT_EQ(shown.rows, "10");
       std::vector<std::string> args = words(shown.exportArguments);
-      // The filter the export's --where takes, worked out here from the unfiltered rows.
-      const std::string where = "GP>=" + std::to_string(minimum);
-      const auto at = std::find(args.begin(), args.end(), "--where");
-      if (minimum > 0) {
-        ASSERT_TRUE(at != args.end() && at + 1 != args.end() && at[1] == where) << shown.exportArguments;
-        args.erase(at, at + 2);
-      } else {
-        EXPECT_TRUE(at == args.end()) << shown.exportArguments;
-      }
+      // The table names the filter the export's --where takes (data-where); the rows that
+      // pass it are worked out here from the unfiltered list.
+      EXPECT_EQ(shown.where, minimum > 0 ? "GP>=" + std::to_string(minimum) : "") << section;
+      EXPECT_TRUE(std::find(args.begin(), args.end(), "--where") == args.end()) << shown.exportArguments;
       EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 5),
                 (std::vector<std::string>{"--list", kind, "--page", "1", "--all"}));
       const ToolRun sorted = exportCsv(*c.league, args, c.mode);

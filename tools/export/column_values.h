@@ -1,34 +1,25 @@
 #pragma once
-// The value that a row shows in one column, for the CSV and JSON output: read through the
-// same value access and derived statistics as the row renderers (WORDI, BYTEI, RATING,
-// COMPUTEDVALUE and the stored derived words), so Changes and play-offs count exactly as on
-// the screen.
+// The value that a row shows in one column, for the CSV and JSON output: the list values of
+// stats/cell_value.h (the filter compares the same values), under the export's names.
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "stats/cell_value.h"
 #include "stats/lists.h"
 
 namespace rinkexport {
 
-struct CellValue {
-  bool isText = false;
-  std::string text;   // the game's bytes (code page 437), for text columns
-  int number = 0;     // for numeric columns: the integer the row prints
-  int decimals = 0;   // the number stands for number / 10^decimals (33.4 is 334, 1)
-};
+using ::CellValue;
+using ::FIRSTNAMECOLUMN;
+using ::LASTNAMECOLUMN;
+using ::TEAMCODECOLUMN;
 
 // The value of column (an index into the kind's table, every page) for entry, with the
 // list settings in FLAG and the kind's COLUMNS as they are.
-CellValue columnValue(int16_t kind, int16_t column, const LISTENTRY& entry);
-
-// The columns the CSV and JSON add after the record's key, so that a spreadsheet can join
-// the lists and split the names: negative indexes, which columnValue takes as well. Their
-// names are no column text of any kind.
-constexpr int16_t FIRSTNAMECOLUMN = -2;  // players and goalies: the stored first name
-constexpr int16_t LASTNAMECOLUMN = -3;   // and the last name ("name" joins them)
-constexpr int16_t TEAMCODECOLUMN = -4;   // teams: the code the player lists' "team" shows
-std::vector<int16_t> extraColumns(int16_t kind);
-const char* extraColumnName(int16_t column);
+inline CellValue columnValue(int16_t kind, int16_t column, const LISTENTRY& entry) {
+  return COLUMNVALUE(kind, column, entry);
+}
+inline std::vector<int16_t> extraColumns(int16_t kind) { return EXTRACOLUMNS(kind); }
+inline const char* extraColumnName(int16_t column) { return EXTRACOLUMNNAME(column); }
 
 }  // namespace rinkexport

@@ -24,6 +24,7 @@
 #include "export/team_code.h"
 #include "export/writers.h"
 #include "stats/columns.h"
+#include "stats/filter.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 
@@ -65,6 +66,15 @@ int runExport(const std::vector<std::string>& args) {
     sortType = sortColumnByName(o.kind, o.sort, &error);
     if (sortType < 0) return failWith(EXITUSAGE, error);
   }
+
+  // The filter is checked before any file is read: a mistake in it is a usage error, said
+  // as the one line that names the place.
+  auto filterError = [](const std::string& message) {
+    ERRORLINE(console::visibleText(message));
+    return EXITUSAGE;
+  };
+  if (!SETLISTFILTER(o.where, &error)) return filterError(error);
+  if (const std::string refusal = LISTFILTERERROR(o.kind); !refusal.empty()) return filterError(refusal);
 
   // Read the league exactly as the editor's start-up does, in its folder.
   HeldFolder start;  // the folder the tool was started in

@@ -58,7 +58,17 @@ const char NOTES[] =
     "(players, goalies) or \"team\", the team's code (teams), and \"values\": season,\n"
     "playoffs, season changes or playoffs changes, what the file holds (CSV a column,\n"
     "JSON a field beside \"rows\"). Names are converted from code page 437 to UTF-8;\n"
-    "text output keeps the bytes as they are.\n";
+    "text output keeps the bytes as they are.\n"
+    "\n"
+    "FILTERS (--where): conditions COLUMN OP VALUE joined by 'and', 'or' and 'not',\n"
+    "with parentheses; 'and' binds tighter than 'or'. COLUMN is the column's text as\n"
+    "--columns lists it (quoted when it has blanks: \"'games played'>=20\"), 'name',\n"
+    "'team', or its header where only one column has it (T is the team). OP is one of\n"
+    "= != < <= > >= and ~ (a text holds VALUE, any case). Numbers as the CSV prints\n"
+    "them: PCT>=10.5 (shooting), PCT>=0.905 (saves), GAA<2.5, SPD<50 (a rating),\n"
+    "+/->=-3 (changes may be negative). VALUE,VALUE,... means any of them: T=ALD,ESG.\n"
+    "The values are those the rows show, with --playoffs and --changes. The text\n"
+    "output then starts with a line \"Filter: EXPR\".\n";
 
 }  // namespace
 
@@ -104,6 +114,11 @@ int parseOptions(const std::vector<std::string>& args, Options* options) {
        [&](const std::string& v) { return v.empty() ? "option '--sort' needs a column" : (o.sort = v, ""); }},
       {"--desc", 0, nullptr, "descending order (default: ascending); ties stay in name order",
        [&](const std::string&) { return o.descending = true, ""; }},
+      {"--where", 0, "EXPR",
+       "only the rows that pass the filter EXPR, conditions on the\n"
+       "list's columns: \"P=D and GP>=20\", \"T=ALD,ESG\", \"name~berg\"\n"
+       "(see FILTERS below)",
+       [&](const std::string& v) { return o.where = v, ""; }},
       {"--format", 0, "FORMAT", "text (the editor's list output, byte for byte), csv or json",
        [&](const std::string& v) -> std::string {
          if (v == "text") o.format = Format::Text;

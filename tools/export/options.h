@@ -24,6 +24,7 @@ struct Options {
   Format format = Format::Text;
   std::string output;          // empty or "-": standard output
   bool columns = false;        // list the columns of the kind instead of the list
+  std::string where;           // the list filter (stats/filter.h); empty: every row
   CsvStyle csv;                // --delimiter, --decimal-comma, --bom (CSV only)
 };
 

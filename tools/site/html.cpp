@@ -5,6 +5,7 @@
 #include "console/visible_text.h"
 #include "db/names.h"
 #include "db/tables.h"
+#include "stats/filter.h"
 #include "export/writers.h"
 #include "site/sort_script.h"
 
@@ -78,6 +79,20 @@ std::string teamPageFile(int16_t team) {
   for (int16_t other = 0; unique && other < MAXTEAMS; ++other)
     if (other != team && folded(TEAMCODETEXT(other, TEAMCODECHARACTERS)) == folded(code)) unique = false;
   return "team-" + (unique ? code : std::to_string(team)) + ".html";
+}
+
+std::string whereAttribute(int16_t kind, const std::string& also) {
+  const bool filtered = LISTFILTERON() && LISTFILTERERROR(kind).empty();
+  if (!filtered && also.empty()) return "";
+  const std::string where = !filtered ? also : also.empty() ? LISTFILTERTEXT() : "(" + LISTFILTERTEXT() + ") and " + also;
+  return " data-where=\"" + escapeHtml(where) + "\"";
+}
+
+std::string filterNote(int16_t kind) {
+  if (!LISTFILTERON()) return "";
+  const std::string why = LISTFILTERERROR(kind);
+  return why.empty() ? "<p class=\"filter\">" + escapeHtml(LISTFILTERTITLE(kind)) + "</p>\n"
+                     : "<p class=\"filter\">Filter not applied here: " + escapeHtml(why) + "</p>\n";
 }
 
 std::string teamLink(int16_t team) {

@@ -33,4 +33,13 @@ std::string teamPageFile(int16_t team);
 // The team's long name (escaped) as a link to its page.
 std::string teamLink(int16_t team);
 
+// The list filter of --where on a table of kind: the attribute data-where="EXPR" that,
+// given to rinktool-export as --where beside the table's data-export, writes its rows;
+// `also` (a further condition the table keeps to) is joined to it by "and". "" when
+// neither applies.
+std::string whereAttribute(int16_t kind, const std::string& also = "");
+// The line over a table of kind that says what the filter did to it ("Filter: EXPR", or
+// that it was not applied and why); "" when no filter is set.
+std::string filterNote(int16_t kind);
+
 }  // namespace rinksite

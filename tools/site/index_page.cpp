@@ -86,8 +86,11 @@ std::string cell(int16_t kind, int16_t column, const LISTENTRY& e) {
   return "<td>" + leagueText(v.text) + "</td>";
 }
 
-std::string tableOpen(const std::string& exportArguments, const char* extra) {
-  return "<div class=\"table-box\">\n<table data-export=\"" + escapeHtml(exportArguments) + "\"" + extra + ">\n";
+// A table of kind's list: its export arguments, the filter it keeps to (the site's, and
+// `also`) and further attributes.
+std::string tableOpen(int16_t kind, const std::string& exportArguments, const std::string& also, const char* extra) {
+  return filterNote(kind) + "<div class=\"table-box\">\n<table data-export=\"" + escapeHtml(exportArguments) + "\"" +
+         whereAttribute(kind, also) + extra + ">\n";
 }
 
 // The standings: the teams' first page by points, most first, then the list's tie rule.
@@ -99,7 +102,7 @@ std::string standings(bool playoffs, bool changes, int* mostTeamGames) {
     if (SORTTABLE[KINDTEAMS].REGULARCOLUMNS[c].PAGE == 0) columns.push_back(c);
   std::string out = "<section class=\"standings\">\n<h2>Standings</h2>\n<p class=\"values\">" +
                     escapeHtml(rinkexport::VALUESNAME()) + "</p>\n" +
-                    tableOpen("--list teams --page 1 --sort points --desc", "") + "<thead>\n<tr>";
+                    tableOpen(KINDTEAMS, "--list teams --page 1 --sort points --desc", "", "") + "<thead>\n<tr>";
   for (int16_t c : columns) out += headerCell(KINDTEAMS, c);
   out += "</tr>\n</thead>\n<tbody>\n";
   std::vector<StandingsBar> bars;
@@ -112,8 +115,10 @@ std::string standings(bool playoffs, bool changes, int* mostTeamGames) {
     // The chart's names are plain text: the links are the table's.
     bars.push_back({leagueText(TEAMNAME(static_cast<int16_t>(e.RECORD), TEAMNAMECHARACTERS)),
                     numberOf(KINDTEAMS, TEAMCOLPOINTS, e), numberOf(KINDTEAMS, TEAMCOLGOALDIFFERENCE, e)});
-    *mostTeamGames = std::max(*mostTeamGames, numberOf(KINDTEAMS, TEAMCOLGAMESPLAYED, e));
   }
+  // Over every team, whether or not a filter of the site keeps it in the table.
+  for (int16_t t = 0; t < MAXTEAMS; ++t)
+    *mostTeamGames = std::max(*mostTeamGames, numberOf(KINDTEAMS, TEAMCOLGAMESPLAYED, LISTENTRY{static_cast<uint16_t>(t), 0}));
   out += "</tbody>\n</table>\n</div>\n" + standingsChart(bars) + "</section>\n";
   return out;
 }
@@ -147,10 +152,10 @@ std::string board(const Board& b, bool playoffs, bool changes, int minimum, cons
 
   std::string arguments = std::string("--list ") + (goalies ? "goalies" : "players") +
                           " --page 1 --all --sort " + b.sortArgument + (b.descending ? " --desc" : "");
-  if (minimum > 0) arguments += " --where GP>=" + std::to_string(minimum);
+  const std::string qualifying = minimum > 0 ? "GP>=" + std::to_string(minimum) : "";
   const int16_t columns[] = {goalies ? int16_t{GOALIECOLTEAM} : int16_t{PLAYERCOLTEAM},
                              goalies ? int16_t{GOALIECOLNAME} : int16_t{PLAYERCOLNAME}, gp, b.column};
-  out += tableOpen(arguments, " data-rows=\"10\"") + "<thead>\n<tr>";
+  out += tableOpen(b.kind, arguments, qualifying, " data-rows=\"10\"") + "<thead>\n<tr>";
   for (int16_t c : columns) out += headerCell(b.kind, c);
   out += "</tr>\n</thead>\n<tbody>\n";
   const size_t shown = std::min<size_t>(qualified.size(), LEADERROWS);

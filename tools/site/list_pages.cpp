@@ -85,9 +85,10 @@ std::string listTable(int16_t kind, int16_t page, const std::string& exportArgum
   const LISTKIND& k = SORTTABLE[kind];
   const std::vector<int16_t> columns = pageColumns(kind, page);
   std::string out = "<section>\n<h2>" + leagueText(trimmed(k.PAGETITLES[page])) + "</h2>\n<p class=\"values\">" +
-                    escapeHtml(rinkexport::VALUESNAME()) + "</p>\n<div class=\"table-box\">\n<table data-list=\"" +
-                    FILES[kind] + "\" data-page=\"" + std::to_string(page + 1) + "\"" +
-                    (exportArguments.empty() ? "" : " data-export=\"" + escapeHtml(exportArguments) + "\"") +
+                    escapeHtml(rinkexport::VALUESNAME()) + "</p>\n" + filterNote(kind) +
+                    "<div class=\"table-box\">\n<table data-list=\"" + FILES[kind] + "\" data-page=\"" +
+                    std::to_string(page + 1) + "\"" +
+                    (exportArguments.empty() ? "" : " data-export=\"" + escapeHtml(exportArguments) + "\"" + whereAttribute(kind)) +
                     ">\n<thead>\n<tr>";
   for (int16_t c : columns)
     out += "<th scope=\"col\" data-column=\"" + escapeHtml(k.TEXTS[c]) + "\" title=\"" + escapeHtml(k.TEXTS[c]) +

@@ -6,14 +6,20 @@ namespace {
 
 const char ABOUT[] =
     "Writes the lists of the league in the current folder (or DIR) as a static web site\n"
-    "into the folder OUT (made if missing): players.html, goalies.html, teams.html and\n"
-    "style.css. The game files are only read, never written.\n";
+    "into the folder OUT (made if missing): index.html (standings and league leaders),\n"
+    "players.html, goalies.html, teams.html, team-CODE.html for each team,\n"
+    "schedule.html and style.css. The game files are only read, never written.\n";
 
 const char NOTES[] =
     "Every value is the one the editor's list shows, as rinktool-export writes it; names\n"
     "are converted from code page 437 to UTF-8 and every text is HTML-escaped. The pages\n"
     "are written under temporary names and renamed into place once all are written;\n"
-    "other files in OUT are left alone.\n";
+    "other files in OUT are left alone.\n"
+    "\n"
+    "--where takes the filter of rinktool-export --where (see rinktool-export --help):\n"
+    "every table of a list the filter fits shows only the rows that pass, and says so;\n"
+    "the others are shown whole with the reason. The leaders are then the leaders of\n"
+    "the filtered rows, e.g. --where \"P=D\" for the defensemen's board.\n";
 
 }  // namespace
 
@@ -38,6 +44,8 @@ int parseOptions(const std::vector<std::string>& args, Options* options) {
        [&](const std::string&) { return o.changes = true, ""; }},
       {"--title", 0, "TEXT", "the site's heading (default: the league's folder name)",
        [&](const std::string& v) { return o.title = v, ""; }},
+      {"--where", 0, "EXPR", "only the rows that pass the filter EXPR (e.g. \"P=D and GP>=20\")",
+       [&](const std::string& v) { return o.where = v, ""; }},
       {"--qualify", 0, "N",
        "the least games played of a league leader (default: skaters 1,\n"
        "goalies a third of the most games of a team, rounded up)",

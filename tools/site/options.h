@@ -13,6 +13,7 @@ struct Options {
   bool playoffs = false;
   bool changes = false;
   std::string title;   // the site's heading; empty: a default
+  std::string where;   // the list filter (stats/filter.h); empty: every row
   int qualify = -1;    // the leaders' least games played; -1: the default rule (index_page.h)
 };
 

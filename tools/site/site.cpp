@@ -20,6 +20,7 @@
 #include "site/stylesheet.h"
 #include "site/team_pages.h"
 #include "stats/columns.h"
+#include "stats/filter.h"
 #include "stats/lists.h"
 
 namespace rinksite {
@@ -37,6 +38,12 @@ int failWith(int status, const std::string& message) {
 int runSite(const std::vector<std::string>& args) {
   Options o;
   if (const int status = parseOptions(args, &o); status >= 0) return status;
+  // A mistake in the filter is a usage error, found before any file is read.
+  std::string filterError;
+  if (!SETLISTFILTER(o.where, &filterError)) {
+    ERRORLINE(console::visibleText(filterError));  // as the export says it: the place and the reason
+    return EXITUSAGE;
+  }
 
   // Read the league exactly as the editor's start-up does, in its folder.
   std::string error;

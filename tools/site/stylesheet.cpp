@@ -25,6 +25,7 @@ const std::string& STYLESHEET() {
       "h1 { font-size: 1.6rem; margin: 1rem 0 0.5rem; }\n"
       "h2 { font-size: 1.2rem; margin: 1.5rem 0 0.25rem; }\n"
       ".values { color: var(--muted); margin-top: 0; }\n"
+      ".filter { font-weight: 600; margin-top: 0; }\n"
       "svg { max-width: 100%; height: auto; }\n"
       ".table-box { overflow: auto; width: fit-content; max-width: 100%; max-height: 85vh; border: 1px solid var(--line); }\n"
       "table { border-collapse: separate; border-spacing: 0; font-variant-numeric: tabular-nums; }\n"

@@ -1,4 +1,4 @@
-#include "export/column_values.h"
+#include "stats/cell_value.h"
 
 #include "db/bytes.h"
 #include "db/field_text.h"
@@ -12,8 +12,6 @@
 #include "stats/value.h"
 
 // Sums and differences of values wrap to 16 bits below, as the rows print them.
-
-namespace rinkexport {
 
 namespace {
 
@@ -118,7 +116,30 @@ CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
 
 }  // namespace
 
-CellValue columnValue(int16_t kind, int16_t column, const LISTENTRY& entry) {
+int COLUMNDECIMALS(int16_t kind, int16_t column) {
+  if (column < 0 || column >= COLUMNROWS(kind)) return 0;
+  return decimalsOf(kind, column);
+}
+
+bool COLUMNISTEXT(int16_t kind, int16_t column) {
+  if (column < 0) return true;  // the extra columns are names and codes
+  if (column >= COLUMNROWS(kind)) return false;
+  const SORTCOLUMN& d = SORTTABLE[kind].REGULARCOLUMNS[column];
+  if (kind == KINDTEAMS) return d.VALUETYPE == TYPETEXT && !ISCOMPUTED(d.OFFSET);
+  switch (d.SOURCE) {
+    case SOURCEPLAYERTEAM:
+    case SOURCENAME:
+      return true;
+    case SOURCEKEY:
+      return d.OFFSET == POSITION;
+    case SOURCEATT:
+      return isHand(d);
+    default:
+      return false;
+  }
+}
+
+CellValue COLUMNVALUE(int16_t kind, int16_t column, const LISTENTRY& entry) {
   switch (column) {
     case FIRSTNAMECOLUMN: return text(FIELDSTRING(KEYTABLE + entry.RECORD + FIRSTNAME, NAMEFIELDSIZE));
     case LASTNAMECOLUMN: return text(FIELDSTRING(KEYTABLE + entry.RECORD + LASTNAME, NAMEFIELDSIZE));
@@ -130,12 +151,12 @@ CellValue columnValue(int16_t kind, int16_t column, const LISTENTRY& entry) {
   return playerValue(kind, column, d, entry);
 }
 
-std::vector<int16_t> extraColumns(int16_t kind) {
+std::vector<int16_t> EXTRACOLUMNS(int16_t kind) {
   if (kind == KINDTEAMS) return {TEAMCODECOLUMN};
   return {FIRSTNAMECOLUMN, LASTNAMECOLUMN};
 }
 
-const char* extraColumnName(int16_t column) {
+const char* EXTRACOLUMNNAME(int16_t column) {
   switch (column) {
     case FIRSTNAMECOLUMN: return "first_name";
     case LASTNAMECOLUMN: return "last_name";
@@ -143,5 +164,3 @@ const char* extraColumnName(int16_t column) {
     default: return "?";
   }
 }
-
-}  // namespace rinkexport

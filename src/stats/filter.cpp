@@ -1,0 +1,480 @@
+#include "stats/filter.h"
+
+#include <cctype>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "stats/cell_value.h"
+#include "stats/column_names.h"
+#include "stats/columns.h"
+
+namespace {
+
+// ---- The parsed text: conditions with the column and the values as typed. ----
+
+enum class Op { EQ, NE, LT, LE, GT, GE, HAS };
+
+const char* opText(Op op) {
+  switch (op) {
+    case Op::EQ: return "=";
+    case Op::NE: return "!=";
+    case Op::LT: return "<";
+    case Op::LE: return "<=";
+    case Op::GT: return ">";
+    case Op::GE: return ">=";
+    case Op::HAS: return "~";
+  }
+  return "?";
+}
+
+struct Word {
+  std::string text;
+  size_t at = 0;  // byte offset in the filter text
+};
+
+struct Condition {
+  Word column;
+  Op op = Op::EQ;
+  size_t opAt = 0;
+  std::vector<Word> values;
+};
+
+// The tree in one array: a node's operands are indexes of earlier nodes.
+struct Node {
+  enum Kind { AND, OR, NOT, TEST } kind = TEST;
+  int left = -1, right = -1;  // AND, OR: both; NOT: left
+  int condition = -1;         // TEST
+};
+
+struct Parsed {
+  std::vector<Condition> conditions;
+  std::vector<Node> nodes;
+  int root = -1;
+};
+
+// Positions are counted in characters: the bytes of a UTF-8 sequence are one.
+std::string at(const std::string& text, size_t offset) {
+  size_t n = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
+  return " at " + std::to_string(n);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isOpChar(char c) { return c == '=' || c == '!' || c == '<' || c == '>' || c == '~'; }
+
+class Parser {
+ public:
+  explicit Parser(const std::string& text) : text_(text) {}
+
+  bool parse(Parsed* out, std::string* error) {
+    out_ = out;
+    error_ = error;
+    skipBlanks();
+    const int root = orExpr();
+    if (root < 0) return false;
+    skipBlanks();
+    if (pos_ < text_.size())
+      return fail(pos_, std::string("expected 'and', 'or' or the end, not '") + wordAt(pos_) + "'");
+    out->root = root;
+    return true;
+  }
+
+ private:
+  bool fail(size_t offset, const std::string& message) {
+    if (error_->empty()) *error_ = message + at(text_, offset);
+    return false;
+  }
+
+  void skipBlanks() {
+    while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+  }
+
+  // The bare word at offset, for messages.
+  std::string wordAt(size_t offset) const {
+    size_t end = offset;
+    while (end < text_.size() && !isBlank(text_[end]) && end - offset < 20) ++end;
+    return text_.substr(offset, end == offset ? 1 : end - offset);
+  }
+
+  // A keyword (any case) at pos_, as a whole word.
+  bool keyword(const char* word) {
+    size_t i = 0;
+    while (word[i] && pos_ + i < text_.size() &&
+           std::tolower(static_cast<unsigned char>(text_[pos_ + i])) == word[i])
+      ++i;
+    if (word[i]) return false;
+    const size_t end = pos_ + i;
+    if (end < text_.size() && !isBlank(text_[end]) && text_[end] != '(' && text_[end] != ')') return false;
+    pos_ = end;
+    skipBlanks();
+    return true;
+  }
+
+  int add(Node node) {
+    out_->nodes.push_back(node);
+    return static_cast<int>(out_->nodes.size()) - 1;
+  }
+
+  int orExpr() {
+    int left = andExpr();
+    while (left >= 0 && keyword("or")) {
+      const int right = andExpr();
+      if (right < 0) return -1;
+      left = add({Node::OR, left, right, -1});
+    }
+    return left;
+  }
+
+  int andExpr() {
+    int left = notExpr();
+    while (left >= 0 && keyword("and")) {
+      const int right = notExpr();
+      if (right < 0) return -1;
+      left = add({Node::AND, left, right, -1});
+    }
+    return left;
+  }
+
+  int notExpr() {
+    // Deep nesting is refused rather than run out of stack.
+    if (++depth_ > 100) return fail(pos_, "too deeply nested"), -1;
+    int node = -1;
+    if (keyword("not")) {
+      const int operand = notExpr();
+      if (operand >= 0) node = add({Node::NOT, operand, -1, -1});
+    } else if (pos_ < text_.size() && text_[pos_] == '(') {
+      const size_t open = pos_;
+      ++pos_;
+      skipBlanks();
+      node = orExpr();
+      if (node >= 0) {
+        skipBlanks();
+        if (pos_ >= text_.size() || text_[pos_] != ')') {
+          fail(pos_ < text_.size() ? pos_ : open,
+               pos_ < text_.size() ? "expected ')'" : "the '(' is not closed");
+          node = -1;
+        } else {
+          ++pos_;
+          skipBlanks();
+        }
+      }
+    } else {
+      node = condition();
+    }
+    --depth_;
+    return node;
+  }
+
+  // A quoted text or a bare word; stops are the characters that end a bare word.
+  bool word(Word* w, bool column) {
+    w->at = pos_;
+    if (pos_ < text_.size() && (text_[pos_] == '\'' || text_[pos_] == '"')) {
+      const char quote = text_[pos_];
+      const size_t close = text_.find(quote, pos_ + 1);
+      if (close == std::string::npos) return fail(pos_, "the quote is not closed");
+      w->text = text_.substr(pos_ + 1, close - pos_ - 1);
+      pos_ = close + 1;
+      return true;
+    }
+    const size_t start = pos_;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (isBlank(c) || c == '(' || c == ')' || c == ',' || c == '\'' || c == '"') break;
+      if (column && isOpChar(c)) break;
+      ++pos_;
+    }
+    w->text = text_.substr(start, pos_ - start);
+    return true;
+  }
+
+  int condition() {
+    Condition c;
+    if (pos_ >= text_.size()) return fail(pos_, "expected a column"), -1;
+    if (!word(&c.column, true)) return -1;
+    if (c.column.text.empty()) return fail(c.column.at, "expected a column, not '" + wordAt(pos_) + "'"), -1;
+    skipBlanks();
+    c.opAt = pos_;
+    if (!readOp(&c.op))
+      return fail(pos_, "expected an operator (= != < <= > >= ~) after '" + c.column.text + "'"), -1;
+    skipBlanks();
+    while (true) {
+      Word v;
+      const size_t before = pos_;
+      if (!word(&v, false)) return -1;
+      if (pos_ == before)  // nothing there: the end, a ')' or a ','
+        return fail(pos_, std::string("expected a value after '") + opText(c.op) + "'"), -1;
+      c.values.push_back(v);
+      skipBlanks();
+      if (pos_ >= text_.size() || text_[pos_] != ',') break;
+      ++pos_;
+      skipBlanks();
+    }
+    if (c.values.size() > 1 && c.op != Op::EQ && c.op != Op::NE)
+      return fail(c.values[1].at, std::string("a list of values needs '=' or '!=', not '") + opText(c.op) + "'"), -1;
+    out_->conditions.push_back(std::move(c));
+    return add({Node::TEST, -1, -1, static_cast<int>(out_->conditions.size()) - 1});
+  }
+
+  bool readOp(Op* op) {
+    auto next = [&](size_t i) { return pos_ + i < text_.size() ? text_[pos_ + i] : '\0'; };
+    const char a = next(0), b = next(1);
+    if (a == '!' && b == '=') return *op = Op::NE, pos_ += 2, true;
+    if (a == '<' && b == '=') return *op = Op::LE, pos_ += 2, true;
+    if (a == '>' && b == '=') return *op = Op::GE, pos_ += 2, true;
+    if (a == '=' && b == '=') return *op = Op::EQ, pos_ += 2, true;  // as many type it
+    if (a == '=') return *op = Op::EQ, pos_ += 1, true;
+    if (a == '<') return *op = Op::LT, pos_ += 1, true;
+    if (a == '>') return *op = Op::GT, pos_ += 1, true;
+    if (a == '~') return *op = Op::HAS, pos_ += 1, true;
+    return false;
+  }
+
+  const std::string& text_;
+  size_t pos_ = 0;
+  int depth_ = 0;
+  Parsed* out_ = nullptr;
+  std::string* error_ = nullptr;
+};
+
+// ---- One kind's program: columns resolved, values scaled, ready for the rows. ----
+
+struct Test {
+  int16_t column = 0;
+  Op op = Op::EQ;
+  bool text = false;
+  std::vector<long long> numbers;   // scaled to the column's decimals
+  std::vector<std::string> texts;   // lower case, trailing blanks dropped
+};
+
+struct Program {
+  std::string error;  // "" when the filter applies to the kind
+  bool missingColumn = false;  // the error is a column the kind lacks
+  std::vector<Test> tests;     // one per condition of the parse
+};
+
+struct Filter {
+  std::string text;
+  Parsed parsed;
+  Program programs[3];
+};
+
+std::unique_ptr<Filter>& current() {
+  static std::unique_ptr<Filter> filter;
+  return filter;
+}
+
+const char* const KINDLISTS[3] = {"players", "goalies", "teams"};
+
+std::string lowered(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The columns name means in kind: besides COLUMNSNAMED, the export's added name columns,
+// "team" in the teams list (its code) and "T" as the team in the player lists.
+std::vector<int16_t> columnsNamed(int16_t kind, const std::string& name) {
+  if (kind != KINDTEAMS && SAMETEXT(name, "T")) return {PLAYERCOLTEAM};
+  static_assert(static_cast<int>(PLAYERCOLTEAM) == static_cast<int>(GOALIECOLTEAM));
+  std::vector<int16_t> found = COLUMNSNAMED(kind, name);
+  if (!found.empty()) return found;
+  for (int16_t extra : EXTRACOLUMNS(kind))
+    if (SAMETEXT(name, EXTRACOLUMNNAME(extra))) return {extra};
+  return {};
+}
+
+// A number as the export prints it, scaled to decimals; false when it is none or has more
+// decimals (the message then in *why).
+bool scaledNumber(const std::string& s, const std::string& column, int decimals, long long* out,
+                  std::string* why) {
+  size_t i = 0;
+  const bool negative = !s.empty() && s[0] == '-';
+  if (negative) ++i;
+  long long whole = 0;
+  size_t digits = 0, fraction = 0;
+  long long frac = 0;
+  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i, ++digits)
+    if (digits < 12) whole = whole * 10 + (s[i] - '0');
+  if (digits == 0) return false;
+  if (i < s.size() && s[i] == '.') {
+    for (++i; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i, ++fraction)
+      if (fraction < 12) frac = frac * 10 + (s[i] - '0');
+    if (fraction == 0) return false;
+  }
+  if (i != s.size()) return false;
+  if (digits > 9) return *why = "number '" + s + "' too large", false;
+  if (static_cast<int>(fraction) > decimals) {
+    *why = "'" + s + "' has too many decimals ('" + column + "' prints " +
+           (decimals == 0 ? std::string("none") : std::to_string(decimals)) + ")";
+    return false;
+  }
+  long long value = whole;
+  for (int d = 0; d < decimals; ++d) value *= 10;
+  for (int d = static_cast<int>(fraction); d < decimals; ++d) frac *= 10;
+  value += frac;
+  *out = negative ? -value : value;
+  return true;
+}
+
+Program compile(const std::string& text, const Parsed& parsed, int16_t kind) {
+  Program p;
+  const std::string list = std::string(" in the ") + KINDLISTS[kind] + " list";
+  for (const Condition& c : parsed.conditions) {
+    Test t;
+    t.op = c.op;
+    const std::vector<int16_t> found = columnsNamed(kind, c.column.text);
+    if (found.empty()) {
+      p.error = "no column '" + c.column.text + "'" + list;
+      p.missingColumn = true;
+      return p;
+    }
+    if (found.size() > 1) {
+      std::string names;
+      for (size_t i = 0; i < found.size(); ++i)
+        names += std::string(i == 0 ? "" : i + 1 == found.size() ? " or " : ", ") + "'" +
+                 SORTTABLE[kind].TEXTS[found[i]] + "'";
+      p.error = "column '" + c.column.text + "' is ambiguous" + list + ": " + names + at(text, c.column.at);
+      return p;
+    }
+    t.column = found[0];
+    t.text = COLUMNISTEXT(kind, t.column);
+    if (t.text) {
+      if (c.op != Op::EQ && c.op != Op::NE && c.op != Op::HAS) {
+        p.error = std::string("'") + opText(c.op) + "' needs a number column; '" + c.column.text + "' is a text" +
+                  at(text, c.opAt);
+        return p;
+      }
+      for (const Word& v : c.values) t.texts.push_back(lowered(trimmed(v.text)));
+    } else {
+      if (c.op == Op::HAS) {
+        p.error = "'~' needs a text column; '" + c.column.text + "' is a number" + at(text, c.opAt);
+        return p;
+      }
+      const int decimals = COLUMNDECIMALS(kind, t.column);
+      for (const Word& v : c.values) {
+        long long n = 0;
+        std::string why;
+        if (!scaledNumber(v.text, c.column.text, decimals, &n, &why)) {
+          p.error = (why.empty() ? std::string("expected a number after '") + opText(c.op) + "'" : why) +
+                    at(text, v.at);
+          return p;
+        }
+        t.numbers.push_back(n);
+      }
+    }
+    p.tests.push_back(std::move(t));
+  }
+  return p;
+}
+
+bool contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+bool passesTest(int16_t kind, const Test& t, const LISTENTRY& entry) {
+  const CellValue v = COLUMNVALUE(kind, t.column, entry);
+  if (t.text) {
+    const std::string s = lowered(trimmed(v.text));
+    bool any = false;
+    for (const std::string& want : t.texts)
+      if (t.op == Op::HAS ? contains(s, want) : s == want) any = true;
+    return t.op == Op::NE ? !any : any;
+  }
+  const long long n = v.number;
+  bool any = false;
+  for (long long want : t.numbers) {
+    switch (t.op) {
+      case Op::EQ:
+      case Op::NE: any = any || n == want; break;
+      case Op::LT: any = any || n < want; break;
+      case Op::LE: any = any || n <= want; break;
+      case Op::GT: any = any || n > want; break;
+      case Op::GE: any = any || n >= want; break;
+      case Op::HAS: break;
+    }
+  }
+  return t.op == Op::NE ? !any : any;
+}
+
+bool passesNode(int16_t kind, const Filter& f, int node, const LISTENTRY& entry) {
+  const Node& n = f.parsed.nodes[static_cast<size_t>(node)];
+  switch (n.kind) {
+    case Node::AND: return passesNode(kind, f, n.left, entry) && passesNode(kind, f, n.right, entry);
+    case Node::OR: return passesNode(kind, f, n.left, entry) || passesNode(kind, f, n.right, entry);
+    case Node::NOT: return !passesNode(kind, f, n.left, entry);
+    case Node::TEST:
+      return passesTest(kind, f.programs[kind].tests[static_cast<size_t>(n.condition)], entry);
+  }
+  return true;
+}
+
+bool validKind(int16_t kind) { return kind >= 0 && kind <= 2; }
+
+}  // namespace
+
+bool SETLISTFILTER(const std::string& text, std::string* error) {
+  std::string message;
+  bool blank = true;
+  for (char c : text) blank = blank && isBlank(c);
+  if (blank) {
+    current().reset();
+    return true;
+  }
+  auto f = std::make_unique<Filter>();
+  f->text = text;
+  if (!Parser(text).parse(&f->parsed, &message)) {
+    if (error) *error = message;
+    return false;
+  }
+  // A column that no kind has is unknown; otherwise the filter must apply to one kind.
+  for (const Condition& c : f->parsed.conditions) {
+    bool known = false;
+    for (int16_t k = 0; k < 3; ++k) known = known || !columnsNamed(k, c.column.text).empty();
+    if (!known) {
+      if (error) *error = "unknown column '" + c.column.text + "'" + at(text, c.column.at);
+      return false;
+    }
+  }
+  const Program* refusal = nullptr;
+  bool applies = false;
+  for (int16_t k = 0; k < 3; ++k) {
+    f->programs[k] = compile(text, f->parsed, k);
+    if (f->programs[k].error.empty()) applies = true;
+    else if (!refusal || (refusal->missingColumn && !f->programs[k].missingColumn)) refusal = &f->programs[k];
+  }
+  if (!applies) {
+    if (error) *error = refusal->error;
+    return false;
+  }
+  current() = std::move(f);
+  return true;
+}
+
+const std::string& LISTFILTERTEXT() {
+  static const std::string none;
+  return current() ? current()->text : none;
+}
+
+bool LISTFILTERON() { return current() != nullptr; }
+
+std::string LISTFILTERERROR(int16_t kind) {
+  if (!current() || !validKind(kind)) return "";
+  return current()->programs[kind].error;
+}
+
+bool LISTFILTERPASSES(int16_t kind, const LISTENTRY& entry) {
+  const Filter* f = current().get();
+  if (!f || !validKind(kind) || !f->programs[kind].error.empty()) return true;
+  return passesNode(kind, *f, f->parsed.root, entry);
+}
+
+std::string LISTFILTERTITLE(int16_t kind) {
+  if (!current() || !validKind(kind) || !current()->programs[kind].error.empty()) return "";
+  return "Filter: " + current()->text;
+}

@@ -1,0 +1,248 @@
+// The list filter: its language (precedence, quoting, numbers of each scale, negative
+// changes, lists of values) judged by the lists MAKEPLAYERLIST builds on a small league
+// whose values are known, and its errors with their places.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "db/player_layout.h"
+#include "db/tables.h"
+#include "db/team_layout.h"
+#include "stats/columns.h"
+#include "stats/filter.h"
+#include "stats/lists.h"
+#include "stats/state.h"
+#include "support/league.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Two teams. Skaters (GP, G, shots -> PCT, +/-, speed byte -> rating 5 b + 25):
+//   Ann Lindberg ALP D  20  2  20 -> 10.0  -4  4 -> 45
+//   Bob Berg     BET D  25  5  48 -> 10.4   3  5 -> 50   (4 play-off games)
+//   Cal Smith    ALP C  19 10  95 -> 10.5   0 10 -> 75
+//   Dan Olsen    BET L  30  0   0 ->  0.0   0  0 -> 25
+// Goalies (GP, GA, SA -> GAA, save percentage): Gus Keeper ALP 10 25 250 -> 2.50 0.900;
+// Hal Stopper BET 12 24 400 -> 2.00 0.940. Teams: Alpha 3 wins 1 tie (7 points), 25 PIM
+// in 4 games (6.3); Beta Town 1 win (2 points), 30 PIM in 4 (7.5). The snapshot: Ann had 0
+// goals (a change of +2), Bob +/- 7 (a change of -4).
+struct FilterLeague {
+  fixture::League lg{4};
+  FilterLeague() {
+    lg.team(0, "ALP", "Alpha").team(1, "BET", "Beta Town");
+    struct S { int team; char pos; const char* first; const char* last; int gp, g, shots, pm, speed; };
+    std::vector<uint16_t> keys;
+    for (S s : {S{0, 'D', "Ann", "Lindberg", 20, 2, 20, -4, 4}, S{1, 'D', "Bob", "Berg", 25, 5, 48, 3, 5},
+                S{0, 'C', "Cal", "Smith", 19, 10, 95, 0, 10}, S{1, 'L', "Dan", "Olsen", 30, 0, 0, 0, 0}}) {
+      const uint16_t k = lg.player(s.team, 10 + static_cast<int>(keys.size()), s.pos, s.first, s.last);
+      lg.stat(k, GAMESPLAYED, static_cast<int16_t>(s.gp)).stat(k, GOALS, static_cast<int16_t>(s.g));
+      lg.stat(k, SHOTS, static_cast<int16_t>(s.shots)).stat(k, PLUSMINUS, static_cast<int16_t>(s.pm));
+      lg.att(k, SPEED, static_cast<uint8_t>(s.speed));
+      keys.push_back(k);
+    }
+    lg.stat(keys[1], GAMESPLAYED + SKATERPLAYOFFS, 4);
+    const uint16_t gus = lg.player(0, 30, 'G', "Gus", "Keeper");
+    const uint16_t hal = lg.player(1, 31, 'G', "Hal", "Stopper");
+    lg.stat(gus, GAMESPLAYED, 10).stat(gus, GOALSALLOWED, 25).stat(gus, SHOTSAGAINST, 250);
+    lg.stat(hal, GAMESPLAYED, 12).stat(hal, GOALSALLOWED, 24).stat(hal, SHOTSAGAINST, 400);
+    lg.teamByte(0, TEAMWINS, 3).teamByte(0, TEAMTIES, 1).teamByte(1, TEAMWINS, 1);
+    lg.teamByte(0, TEAMGAMESPLAYED, 4).teamWord(0, TEAMPENALTYMINUTES, 25);
+    lg.teamByte(1, TEAMGAMESPLAYED, 4).teamWord(1, TEAMPENALTYMINUTES, 30);
+    lg.snapshot();
+    lg.oldStat(keys[0], GOALS, 0).oldStat(keys[1], PLUSMINUS, 7);
+  }
+};
+
+class Filter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    league.lg.install();
+    std::string error;
+    ASSERT_TRUE(SETLISTFILTER("", &error));
+  }
+  void TearDown() override {
+    std::string error;
+    SETLISTFILTER("", &error);
+  }
+
+  // The names of kind's list over all teams under flags and the filter set now, sorted.
+  static Names listed(int16_t kind, uint16_t flags = 0) {
+    SORTCNT = kind;
+    COLUMNCNT = 0;
+    SORTTYPE = SORTTABLE[kind].SAVEDSORTTYPE;
+    FLAG = static_cast<uint16_t>(FLAGALL | flags);
+    SELECTCOLUMNTABLES();
+    MAKEPLAYERLIST(0);
+    Names out;
+    for (int i = 0; i < PLAYERLISTLINES; ++i) {
+      const LISTENTRY& e = PLAYERITABLE[i];
+      if (kind == KINDTEAMS) {
+        out.emplace_back(reinterpret_cast<const char*>(TEAMRECORD(TEAMTABLE, e.RECORD) + LONGNAME));
+      } else {
+        const char* k = reinterpret_cast<const char*>(KEYTABLE + e.RECORD);
+        out.push_back(std::string(k + FIRSTNAME) + " " + std::string(k + LASTNAME));
+      }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  FilterLeague league;
+};
+
+const Names ANN = {"Ann Lindberg"}, BOB = {"Bob Berg"}, CAL = {"Cal Smith"}, DAN = {"Dan Olsen"};
+Names operator+(Names a, const Names& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  std::sort(a.begin(), a.end());
+  return a;
+}
+
+struct PassCase {
+  const char* text;
+  int16_t kind;
+  uint16_t flags;
+  Names expected;
+};
+
+TEST_F(Filter, ListsHoldTheEntriesThatPass) {
+  const uint16_t PO = FLAGPLAYOFFS, CH = FLAGCHANGES;
+  const Names GUS = {"Gus Keeper"}, HAL = {"Hal Stopper"}, ALPHA = {"Alpha"}, BETA = {"Beta Town"};
+  const std::vector<PassCase> cases = {
+      // text columns, any case, whole text or contained
+      {"P=D", KINDPLAYERS, 0, ANN + BOB},
+      {"p = d", KINDPLAYERS, 0, ANN + BOB},
+      {"position!=D", KINDPLAYERS, 0, CAL + DAN},
+      {"T=ALP", KINDPLAYERS, 0, ANN + CAL},
+      {"T=alp,BET", KINDPLAYERS, 0, ANN + BOB + CAL + DAN},
+      {"team != ALP", KINDPLAYERS, 0, BOB + DAN},
+      {"name~berg", KINDPLAYERS, 0, ANN + BOB},
+      {"name='bob berg'", KINDPLAYERS, 0, BOB},
+      {"name~\"n l\"", KINDPLAYERS, 0, ANN},
+      {"first_name=Cal", KINDPLAYERS, 0, CAL},
+      // precedence: and before or; parentheses; not
+      {"P=D and GP>=25 or P=C", KINDPLAYERS, 0, BOB + CAL},
+      {"P=C or P=D and GP>=25", KINDPLAYERS, 0, BOB + CAL},
+      {"P=D and (GP>=25 or P=C)", KINDPLAYERS, 0, BOB},
+      {"not P=D", KINDPLAYERS, 0, CAL + DAN},
+      {"not (P=D or GP>=30) and G>=0", KINDPLAYERS, 0, CAL},
+      {"P=D AND NOT T=BET", KINDPLAYERS, 0, ANN},
+      // numbers: whole, one decimal, lists, export names quoted, negative values
+      {"GP>=20", KINDPLAYERS, 0, ANN + BOB + DAN},
+      {"GP=20,30", KINDPLAYERS, 0, ANN + DAN},
+      {"GP!=20,30", KINDPLAYERS, 0, BOB + CAL},
+      {"'games played'>25", KINDPLAYERS, 0, DAN},
+      {"PCT>=10.5", KINDPLAYERS, 0, CAL},
+      {"PCT=10.4", KINDPLAYERS, 0, BOB},
+      {"PCT>=10", KINDPLAYERS, 0, ANN + BOB + CAL},
+      {"PCT<10.0", KINDPLAYERS, 0, DAN},
+      {"+/-=-4", KINDPLAYERS, 0, ANN},
+      {"\"plus/minus\">=0", KINDPLAYERS, 0, BOB + CAL + DAN},
+      {"SPD<50", KINDPLAYERS, 0, ANN + DAN},
+      {"SPD=50", KINDPLAYERS, 0, BOB},
+      // play-offs and Changes: the values the rows show then
+      {"GP>=1", KINDPLAYERS, PO, BOB},
+      {"G>=1", KINDPLAYERS, CH, ANN},
+      {"+/-<0", KINDPLAYERS, CH, BOB},
+      {"+/-=-4", KINDPLAYERS, CH, BOB},
+      // goalies: two and three decimals; T is the team there, ties by name
+      {"GAA<2.5", KINDGOALIES, 0, HAL},
+      {"GAA<=2.50", KINDGOALIES, 0, GUS + HAL},
+      {"PCT>=0.905", KINDGOALIES, 0, HAL},
+      {"PCT=0.9", KINDGOALIES, 0, GUS},
+      {"T=BET", KINDGOALIES, 0, HAL},
+      {"ties=0", KINDGOALIES, 0, GUS + HAL},
+      // teams: computed columns, the code, T as ties
+      {"PT>=7", KINDTEAMS, 0, ALPHA},
+      {"AVG<7", KINDTEAMS, 0, ALPHA},
+      {"AVG=7.5", KINDTEAMS, 0, BETA},
+      {"team=BET", KINDTEAMS, 0, BETA},
+      {"T=1", KINDTEAMS, 0, ALPHA},
+      {"name~town", KINDTEAMS, 0, BETA},
+  };
+  for (const PassCase& c : cases) {
+    std::string error;
+    ASSERT_TRUE(SETLISTFILTER(c.text, &error)) << c.text << ": " << error;
+    EXPECT_EQ(LISTFILTERERROR(c.kind), "") << c.text;
+    EXPECT_EQ(listed(c.kind, c.flags), c.expected) << c.text;
+  }
+}
+
+TEST_F(Filter, RefusedTextsSayWhereAndWhy) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"GPP>3", "unknown column 'GPP' at 1"},
+      {"P=D and GPP>3", "unknown column 'GPP' at 9"},
+      {"name='\xc3\xb6' and GPP>1", "unknown column 'GPP' at 14"},  // characters, not bytes
+      {"GP>=abc", "expected a number after '>=' at 5"},
+      {"GP>=", "expected a value after '>=' at 5"},
+      {"GP 20", "expected an operator (= != < <= > >= ~) after 'GP' at 4"},
+      {"(GP>=2", "the '(' is not closed at 1"},
+      {"GP>=2)", "expected 'and', 'or' or the end, not ')' at 6"},
+      {"GP>=2 P=D", "expected 'and', 'or' or the end, not 'P=D' at 7"},
+      {"P=D and", "expected a column at 8"},
+      {"name~'berg", "the quote is not closed at 6"},
+      {"GP~2", "'~' needs a text column; 'GP' is a number at 3"},
+      {"P<D", "'<' needs a number column; 'P' is a text at 2"},
+      {"GP>=20.5", "'20.5' has too many decimals ('GP' prints none) at 5"},
+      {"GP>=10,20", "a list of values needs '=' or '!=', not '>=' at 8"},
+      {"GP>=1234567890", "number '1234567890' too large at 5"},
+      {"SPD<50 and AVG<7", "no column 'AVG' in the players list"},  // in no list together
+  };
+  std::string error;
+  ASSERT_TRUE(SETLISTFILTER("P=D", &error));
+  for (const auto& [text, message] : cases) {
+    error.clear();
+    EXPECT_FALSE(SETLISTFILTER(text, &error)) << text;
+    EXPECT_EQ(error, message) << text;
+    EXPECT_EQ(LISTFILTERTEXT(), "P=D") << "a refused text keeps the filter: " << text;
+  }
+  EXPECT_EQ(listed(KINDPLAYERS), ANN + BOB);
+}
+
+// A filter whose columns one kind lacks (or names ambiguously, or with more decimals than it
+// prints) is set, says why for that kind, and leaves that kind's list whole.
+TEST_F(Filter, AKindTheFilterDoesNotFitIsShownWhole) {
+  struct KindCase { const char* text; int16_t kind; const char* error; };
+  const std::vector<KindCase> cases = {
+      {"SPD<50", KINDTEAMS, "no column 'SPD' in the teams list"},
+      {"PCT>=10.55", KINDPLAYERS, "'10.55' has too many decimals ('PCT' prints 1) at 6"},
+      {"PCT>=10.55", KINDTEAMS,
+       "column 'PCT' is ambiguous in the teams list: 'penalty killing percentage' or 'power play "
+       "percentage' at 1"},
+      {"SHT>3", KINDPLAYERS, "column 'SHT' is ambiguous in the players list: 'shots' or 'shoots' at 1"},
+  };
+  const Names whole[3] = {listed(KINDPLAYERS), listed(KINDGOALIES), listed(KINDTEAMS)};
+  for (const KindCase& c : cases) {
+    std::string error;
+    ASSERT_TRUE(SETLISTFILTER(c.text, &error)) << c.text << ": " << error;
+    EXPECT_EQ(LISTFILTERERROR(c.kind), c.error) << c.text;
+    EXPECT_EQ(listed(c.kind), whole[c.kind]) << c.text;
+    EXPECT_EQ(LISTFILTERTITLE(c.kind), "") << c.text;
+  }
+  // The goalies' PCT has three decimals: there the same text filters.
+  std::string error;
+  ASSERT_TRUE(SETLISTFILTER("PCT>=0.905", &error));
+  EXPECT_EQ(listed(KINDGOALIES), Names{"Hal Stopper"});
+  EXPECT_EQ(LISTFILTERTITLE(KINDGOALIES), "Filter: PCT>=0.905");
+}
+
+TEST_F(Filter, BlanksClearAndTheLineEditorsListIsNeverFiltered) {
+  std::string error;
+  ASSERT_TRUE(SETLISTFILTER("P=D", &error));
+  EXPECT_TRUE(LISTFILTERON());
+  // The line editor lists the whole team, goalies included, whatever the filter.
+  SORTCNT = KINDPLAYERS;
+  FLAG = 0;
+  TEAM = 0;
+  SELECTCOLUMNTABLES();
+  MAKEPLAYERLIST(1);
+  EXPECT_EQ(PLAYERLISTLINES, 3);  // Ann, Cal and Gus
+  ASSERT_TRUE(SETLISTFILTER(" \t ", &error));
+  EXPECT_FALSE(LISTFILTERON());
+  EXPECT_EQ(LISTFILTERTEXT(), "");
+  EXPECT_EQ(listed(KINDPLAYERS), ANN + BOB + CAL + DAN);
+}
+
+}  // namespace
