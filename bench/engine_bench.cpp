@@ -43,6 +43,7 @@
 #include "report.h"
 #include "stats/columns.h"
 #include "stats/derived.h"
+#include "stats/filter.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 
@@ -144,6 +145,22 @@ void BM_Rebuild(benchmark::State& state) {
   state.counters["entries"] = PLAYERLISTLINES;
 }
 
+// The same rebuild under a filter of three conditions that nearly every entry passes, so
+// that each is evaluated on every row and the sort keeps its whole work: a number, a
+// rating and a text that must be read and lowered per row.
+void BM_RebuildFiltered(benchmark::State& state) {
+  costliestList();
+  std::string error;
+  if (!SETLISTFILTER("GP>=0 and SPD>=25 and not name~zzzz", &error))
+    throw std::runtime_error("the bench's filter is refused: " + error);
+  for (auto _ : state) {
+    MAKEPLAYERLIST(0);
+    benchmark::ClobberMemory();
+  }
+  state.counters["entries"] = PLAYERLISTLINES;
+  SETLISTFILTER("", &error);
+}
+
 struct Keyed {
   int16_t key;
   LISTENTRY entry;
@@ -243,6 +260,7 @@ void registerAll(int repetitions, int iterations) {
   };
   const Entry entries[] = {
       {"StartUp", BM_StartUp},  {"StartUpLimit", BM_StartUpLimit}, {"Rebuild", BM_Rebuild},
+      {"RebuildFiltered", BM_RebuildFiltered},
       {"RebuildLimit", BM_RebuildLimit}, {"Fixi", BM_Fixi}, {"Redraw", BM_Redraw},
       {"RedrawLimit", BM_RedrawLimit},
   };
@@ -314,6 +332,8 @@ int main(int argc, char** argv) {
     add("start-up to first frame", "StartUp", "StartUpLimit", "memcpy of the eight files", 0);
     add("list rebuild (all, Changes, PCT)", "Rebuild", "RebuildLimit",
         "stable_sort by precomputed keys", 3);
+    add("list rebuild with a 3-condition filter", "RebuildFiltered", "Rebuild", "the same rebuild unfiltered",
+        1.5);
     add("consistency pass FIXI", "Fixi", nullptr, "", 0);
     add("full redraw into the model", "Redraw", "RedrawLimit", "plain write of the row texts", 3);
 
