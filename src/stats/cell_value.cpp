@@ -1,5 +1,7 @@
 #include "stats/cell_value.h"
 
+#include <cstring>
+
 #include "db/bytes.h"
 #include "db/field_text.h"
 #include "db/names.h"
@@ -15,14 +17,6 @@
 
 namespace {
 
-// A stored text: up to its NUL, at most size bytes.
-CellValue text(std::string s) {
-  CellValue v;
-  v.isText = true;
-  v.text = std::move(s);
-  return v;
-}
-
 CellValue number(int n, int decimals = 0) {
   CellValue v;
   v.number = n;
@@ -35,6 +29,12 @@ const uint8_t* teamRecord(const uint8_t* table, unsigned index) {
 }
 
 bool playoffs() { return (FLAG & FLAGPLAYOFFS) != 0; }
+
+// A stored field appended to out: up to its first NUL, never past its width.
+void appendField(std::string* out, const uint8_t* field, size_t width) {
+  const char* text = reinterpret_cast<const char*>(field);
+  out->append(text, strnlen(text, width));
+}
 
 // Decimals of the derived values that the rows print as scaled integers; the goalies'
 // stored average (hundredths) and save percentage (thousandths) are recognised by their
@@ -69,15 +69,9 @@ CellValue playerValue(int16_t kind, int16_t column, const SORTCOLUMN& d, const L
   const int block = playoffs() ? (kind == KINDGOALIES ? GOALIEPLAYOFFS : SKATERPLAYOFFS) : 0;
 
   switch (d.SOURCE) {
-    case SOURCEPLAYERTEAM:
-      return text(TEAMCODETEXT(key[PLAYERTEAM]));  // the player's team has one column, its code
-    case SOURCENAME:
-      return text(PLAYERNAME(static_cast<uint16_t>(e.RECORD)));
     case SOURCEKEY:
-      if (d.OFFSET == POSITION) return text(FIELDSTRING(key + POSITION, 1));
       return number(key[static_cast<uint16_t>(d.OFFSET)]);
     case SOURCEATT:
-      if (isHand(d)) return text(ATTTABLE[attOffset] == 0 ? "R" : "L");
       return number(RATING(static_cast<int16_t>(attOffset + d.OFFSET)));
     case SOURCESEASON:
       if (d.OFFSET == CALCSHOOTINGPCT)
@@ -107,8 +101,6 @@ CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
   if (d.OFFSET == CALCTEAMPOINTS)
     return number(TEAMPOINTS(BYTEI(b, ob, TEAMWINS), BYTEI(b, ob, TEAMTIES)));
   if (ISCOMPUTED(d.OFFSET)) return number(COMPUTEDVALUE(d.OFFSET, b, ob), decimals);
-  // The team's one text column is its long name; cut as the import stores it.
-  if (d.VALUETYPE == TYPETEXT) return text(TEAMNAME(e.RECORD, TEAMNAMECHARACTERS));
   const uint8_t* from = d.DIFFERENCED == 1 ? old : nullptr;
   if (d.VALUETYPE == TYPEWORD) return number(WORDI(team, from, d.OFFSET), decimals);
   return number(BYTEI(team, from, d.OFFSET), decimals);
@@ -139,12 +131,42 @@ bool COLUMNISTEXT(int16_t kind, int16_t column) {
   }
 }
 
-CellValue COLUMNVALUE(int16_t kind, int16_t column, const LISTENTRY& entry) {
+void COLUMNTEXT(int16_t kind, int16_t column, const LISTENTRY& entry, std::string* out) {
+  out->clear();
+  const uint8_t* key = KEYTABLE + entry.RECORD;
   switch (column) {
-    case FIRSTNAMECOLUMN: return text(FIELDSTRING(KEYTABLE + entry.RECORD + FIRSTNAME, NAMEFIELDSIZE));
-    case LASTNAMECOLUMN: return text(FIELDSTRING(KEYTABLE + entry.RECORD + LASTNAME, NAMEFIELDSIZE));
-    case TEAMCODECOLUMN: return text(TEAMCODETEXT(entry.RECORD));
+    case FIRSTNAMECOLUMN: return appendField(out, key + FIRSTNAME, NAMEFIELDSIZE);
+    case LASTNAMECOLUMN: return appendField(out, key + LASTNAME, NAMEFIELDSIZE);
+    case TEAMCODECOLUMN: return appendField(out, TEAMRECORD(TEAMTABLE, entry.RECORD) + TEAMCODE, TEAMCODESIZE);
     default: break;
+  }
+  if (!COLUMNISTEXT(kind, column)) return;
+  const SORTCOLUMN& d = SORTTABLE[kind].COLUMNS[column];
+  // The team's one text column is its long name; cut as the import stores it.
+  if (kind == KINDTEAMS) return appendField(out, TEAMRECORD(TEAMTABLE, entry.RECORD) + LONGNAME, TEAMNAMECHARACTERS);
+  switch (d.SOURCE) {
+    case SOURCEPLAYERTEAM:  // the player's team has one column, its code
+      return appendField(out, TEAMRECORD(TEAMTABLE, key[PLAYERTEAM]) + TEAMCODE, TEAMCODESIZE);
+    case SOURCENAME:  // "First Last", as PLAYERNAME joins them
+      appendField(out, key + FIRSTNAME, NAMEFIELDSIZE);
+      out->push_back(' ');
+      return appendField(out, key + LASTNAME, NAMEFIELDSIZE);
+    case SOURCEKEY:  // the position letter
+      return appendField(out, key + POSITION, 1);
+    case SOURCEATT:  // the hand, attribute byte 0
+      out->push_back(ATTTABLE[GETU16(key, ATTOFFSET)] == 0 ? 'R' : 'L');
+      return;
+    default:
+      return;
+  }
+}
+
+CellValue COLUMNVALUE(int16_t kind, int16_t column, const LISTENTRY& entry) {
+  if (COLUMNISTEXT(kind, column)) {
+    CellValue v;
+    v.isText = true;
+    COLUMNTEXT(kind, column, entry, &v.text);
+    return v;
   }
   const SORTCOLUMN& d = SORTTABLE[kind].COLUMNS[column];
   if (kind == KINDTEAMS) return teamValue(column, d, entry);

@@ -19,6 +19,9 @@ struct CellValue {
 // The value of column (an index into the kind's table, every page) for entry, with the
 // list settings in FLAG and the kind's COLUMNS as they are.
 CellValue COLUMNVALUE(int16_t kind, int16_t column, const LISTENTRY& entry);
+// The text of a text column's value into *out (its capacity kept: no allocation once it is
+// large enough, for the filter's pass over every row); empty for a number column.
+void COLUMNTEXT(int16_t kind, int16_t column, const LISTENTRY& entry, std::string* out);
 // The decimals that column of kind prints (0 for texts), whatever the entry.
 int COLUMNDECIMALS(int16_t kind, int16_t column);
 // Whether column of kind holds a text (team, position, name, hand; the extra name columns).

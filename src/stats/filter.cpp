@@ -267,8 +267,12 @@ std::unique_ptr<Filter>& current() {
 
 const char* const KINDLISTS[3] = {"players", "goalies", "teams"};
 
+// Texts compare in any case of the ASCII letters; the bytes of code page 437's upper half
+// stay as they are.
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string lowered(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : s) c = lowerAscii(c);
   return s;
 }
 
@@ -378,15 +382,18 @@ bool contains(const std::string& haystack, const std::string& needle) {
 }
 
 bool passesTest(int16_t kind, const Test& t, const LISTENTRY& entry) {
-  const CellValue v = COLUMNVALUE(kind, t.column, entry);
   if (t.text) {
-    const std::string s = lowered(trimmed(v.text));
+    // One buffer for every row: the pass allocates nothing once it holds the longest text.
+    static std::string s;
+    COLUMNTEXT(kind, t.column, entry, &s);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    for (char& c : s) c = lowerAscii(c);
     bool any = false;
     for (const std::string& want : t.texts)
       if (t.op == Op::HAS ? contains(s, want) : s == want) any = true;
     return t.op == Op::NE ? !any : any;
   }
-  const long long n = v.number;
+  const long long n = COLUMNVALUE(kind, t.column, entry).number;
   bool any = false;
   for (long long want : t.numbers) {
     switch (t.op) {
