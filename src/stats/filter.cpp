@@ -497,7 +497,7 @@ bool holds(const char* text, size_t n, const std::string& want) {
     for (; places; places &= places - 1) {
       const size_t i = at + static_cast<size_t>(std::countr_zero(places)) / 8;
       if (i > last) return false;
-      size_t j = 1;
+      size_t j = 0;  // from the first byte: a flagged place may be false
       while (j < m && lowerAscii(text[i + j]) == want[j]) ++j;
       if (j == m) return true;
     }
