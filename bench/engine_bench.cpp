@@ -43,6 +43,7 @@
 #include "report.h"
 #include "stats/columns.h"
 #include "stats/derived.h"
+#include "stats/filter.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 
@@ -144,6 +145,26 @@ void BM_Rebuild(benchmark::State& state) {
   state.counters["entries"] = PLAYERLISTLINES;
 }
 
+// The same rebuild under a filter; the entries it keeps are counted.
+void rebuildFiltered(benchmark::State& state, const char* filter) {
+  costliestList();
+  std::string error;
+  if (!SETLISTFILTER(filter, &error)) throw std::runtime_error("the bench's filter is refused: " + error);
+  for (auto _ : state) {
+    MAKEPLAYERLIST(0);
+    benchmark::ClobberMemory();
+  }
+  state.counters["entries"] = PLAYERLISTLINES;
+  SETLISTFILTER("", &error);
+}
+
+// The worst case: three conditions that nearly every entry passes, so that each is read on
+// every row and the sort keeps its whole work: a season word, a rating and a text searched.
+void BM_RebuildFiltered(benchmark::State& state) { rebuildFiltered(state, "GP>=0 and SPD>=25 and not name~zzzz"); }
+
+// A commissioner's question: few entries pass, most rows stop at the first condition.
+void BM_RebuildSelective(benchmark::State& state) { rebuildFiltered(state, "P=D and GP>=20 and SPD<50"); }
+
 struct Keyed {
   int16_t key;
   LISTENTRY entry;
@@ -243,6 +264,7 @@ void registerAll(int repetitions, int iterations) {
   };
   const Entry entries[] = {
       {"StartUp", BM_StartUp},  {"StartUpLimit", BM_StartUpLimit}, {"Rebuild", BM_Rebuild},
+      {"RebuildFiltered", BM_RebuildFiltered}, {"RebuildSelective", BM_RebuildSelective},
       {"RebuildLimit", BM_RebuildLimit}, {"Fixi", BM_Fixi}, {"Redraw", BM_Redraw},
       {"RedrawLimit", BM_RedrawLimit},
   };
@@ -314,6 +336,10 @@ int main(int argc, char** argv) {
     add("start-up to first frame", "StartUp", "StartUpLimit", "memcpy of the eight files", 0);
     add("list rebuild (all, Changes, PCT)", "Rebuild", "RebuildLimit",
         "stable_sort by precomputed keys", 3);
+    add("list rebuild, 3 conditions all pass", "RebuildFiltered", "Rebuild", "the same rebuild unfiltered",
+        1.5);
+    add("list rebuild, P=D and GP>=20 and SPD<50", "RebuildSelective", "Rebuild", "the same rebuild unfiltered",
+        0);
     add("consistency pass FIXI", "Fixi", nullptr, "", 0);
     add("full redraw into the model", "Redraw", "RedrawLimit", "plain write of the row texts", 3);
 

@@ -1,5 +1,8 @@
 #include "stats/cell_value.h"
 
+#include <bit>
+#include <cstring>
+
 #include "db/bytes.h"
 #include "db/field_text.h"
 #include "db/names.h"
@@ -15,26 +18,45 @@
 
 namespace {
 
-// A stored text: up to its NUL, at most size bytes.
-CellValue text(std::string s) {
-  CellValue v;
-  v.isText = true;
-  v.text = std::move(s);
-  return v;
-}
-
-CellValue number(int n, int decimals = 0) {
-  CellValue v;
-  v.number = n;
-  v.decimals = decimals;
-  return v;
-}
-
 const uint8_t* teamRecord(const uint8_t* table, unsigned index) {
   return table ? TEAMRECORD(table, index) : nullptr;
 }
 
 bool playoffs() { return (FLAG & FLAGPLAYOFFS) != 0; }
+
+// The length of a stored field of WIDTH bytes: up to its first NUL. Eight bytes at a time
+// and without a branch on the text, as the lengths of names differ from row to row: the
+// lowest byte of a word that (v - 0x01..01) & ~v & 0x80..80 flags is its first zero byte.
+// The bytes past the field's end in its last word count as non-zero.
+template <size_t WIDTH>
+size_t fieldLength(const uint8_t* field) {
+  if constexpr (std::endian::native != std::endian::little) {
+    size_t n = 0;
+    while (n < WIDTH && field[n]) ++n;
+    return n;
+  } else {
+    size_t n = 0, open = ~size_t{0};  // open: no NUL met yet (all ones), else 0
+    for (size_t at = 0; at < WIDTH; at += 8) {
+      uint64_t v = ~uint64_t{0};
+      std::memcpy(&v, field + at, WIDTH - at < 8 ? WIDTH - at : 8);
+      const uint64_t zero = (v - 0x0101010101010101u) & ~v & 0x8080808080808080u;
+      const size_t length = static_cast<size_t>(std::countr_zero(zero)) / 8;  // 8 when none
+      n += length & open;
+      open &= size_t{0} - (length >> 3);
+    }
+    return n < WIDTH ? n : WIDTH;
+  }
+}
+
+// A stored field of WIDTH bytes appended at out + n: up to its first NUL; the new length.
+// The whole width is copied (one move of a known size; out has the room), the length cut.
+template <size_t WIDTH>
+size_t appendField(char* out, size_t n, const uint8_t* field) {
+  std::memcpy(out + n, field, WIDTH);
+  return n + fieldLength<WIDTH>(field);
+}
+static_assert(2 * NAMEFIELDSIZE + 1 <= COLUMNTEXTCAPACITY && TEAMNAMECHARACTERS <= COLUMNTEXTCAPACITY &&
+              TEAMCODESIZE <= COLUMNTEXTCAPACITY);
 
 // Decimals of the derived values that the rows print as scaled integers; the goalies'
 // stored average (hundredths) and save percentage (thousandths) are recognised by their
@@ -59,60 +81,6 @@ int decimalsOf(int16_t kind, int16_t column) {
 
 // The hand columns ("shoots", "glove hand") are the attribute byte 0, shown as a letter.
 bool isHand(const SORTCOLUMN& d) { return d.SOURCE == SOURCEATT && d.OFFSET == SHOOTS; }
-
-CellValue playerValue(int16_t kind, int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
-  const uint8_t* key = KEYTABLE + e.RECORD;
-  const uint16_t attOffset = GETU16(key, ATTOFFSET);
-  const uint16_t seasonOffset = GETU16(key, SEASONOFFSET);
-  const uint8_t* season = SEASONTABLE + seasonOffset;
-  const uint8_t* oldSeason = OLDSEASONTABLE ? OLDSEASONTABLE + seasonOffset : nullptr;
-  const int block = playoffs() ? (kind == KINDGOALIES ? GOALIEPLAYOFFS : SKATERPLAYOFFS) : 0;
-
-  switch (d.SOURCE) {
-    case SOURCEPLAYERTEAM:
-      return text(TEAMCODETEXT(key[PLAYERTEAM]));  // the player's team has one column, its code
-    case SOURCENAME:
-      return text(PLAYERNAME(static_cast<uint16_t>(e.RECORD)));
-    case SOURCEKEY:
-      if (d.OFFSET == POSITION) return text(FIELDSTRING(key + POSITION, 1));
-      return number(key[static_cast<uint16_t>(d.OFFSET)]);
-    case SOURCEATT:
-      if (isHand(d)) return text(ATTTABLE[attOffset] == 0 ? "R" : "L");
-      return number(RATING(static_cast<int16_t>(attOffset + d.OFFSET)));
-    case SOURCESEASON:
-      if (d.OFFSET == CALCSHOOTINGPCT)
-        return number(COMPUTEDVALUE(CALCSHOOTINGPCT, season + block,
-                                    oldSeason ? oldSeason + block : nullptr),
-                      1);
-      // The skater row adds goals and assists itself rather than showing the stored word.
-      if (kind == KINDPLAYERS && SORTTABLE[kind].REGULARCOLUMNS[column].OFFSET == POINTS)
-        return number(SKATERPOINTS(WORDI(season, oldSeason, static_cast<int16_t>(GOALS + block)),
-                                   WORDI(season, oldSeason, static_cast<int16_t>(ASSISTS + block))));
-      return number(WORDI(season, oldSeason, d.OFFSET), decimalsOf(kind, column));
-    default:
-      return number(0);
-  }
-}
-
-CellValue teamValue(int16_t column, const SORTCOLUMN& d, const LISTENTRY& e) {
-  const uint8_t* team = teamRecord(TEAMTABLE, e.RECORD);
-  const uint8_t* old = teamRecord(OLDTEAMTABLE, e.RECORD);
-  // Statistics of the shown block; ratings (not differenced) always as stored.
-  const int block = playoffs() ? TEAMPLAYOFFS : 0;
-  const uint8_t* b = team + block;
-  const uint8_t* ob = old ? old + block : nullptr;
-  const int decimals = decimalsOf(KINDTEAMS, column);
-
-  // Team points add the wins and ties as the row shows them.
-  if (d.OFFSET == CALCTEAMPOINTS)
-    return number(TEAMPOINTS(BYTEI(b, ob, TEAMWINS), BYTEI(b, ob, TEAMTIES)));
-  if (ISCOMPUTED(d.OFFSET)) return number(COMPUTEDVALUE(d.OFFSET, b, ob), decimals);
-  // The team's one text column is its long name; cut as the import stores it.
-  if (d.VALUETYPE == TYPETEXT) return text(TEAMNAME(e.RECORD, TEAMNAMECHARACTERS));
-  const uint8_t* from = d.DIFFERENCED == 1 ? old : nullptr;
-  if (d.VALUETYPE == TYPEWORD) return number(WORDI(team, from, d.OFFSET), decimals);
-  return number(BYTEI(team, from, d.OFFSET), decimals);
-}
 
 }  // namespace
 
@@ -139,16 +107,129 @@ bool COLUMNISTEXT(int16_t kind, int16_t column) {
   }
 }
 
-CellValue COLUMNVALUE(int16_t kind, int16_t column, const LISTENTRY& entry) {
+TEXTREADER TEXTREADERFOR(int16_t kind, int16_t column) {
+  TEXTREADER r;
   switch (column) {
-    case FIRSTNAMECOLUMN: return text(FIELDSTRING(KEYTABLE + entry.RECORD + FIRSTNAME, NAMEFIELDSIZE));
-    case LASTNAMECOLUMN: return text(FIELDSTRING(KEYTABLE + entry.RECORD + LASTNAME, NAMEFIELDSIZE));
-    case TEAMCODECOLUMN: return text(TEAMCODETEXT(entry.RECORD));
+    case FIRSTNAMECOLUMN: r.how = TEXTREADER::FIRSTNAME; return r;
+    case LASTNAMECOLUMN: r.how = TEXTREADER::LASTNAME; return r;
+    case TEAMCODECOLUMN: r.how = TEXTREADER::TEAMCODE; return r;
     default: break;
   }
+  if (kind < 0 || kind > 2 || !COLUMNISTEXT(kind, column)) return r;
+  // The team's one text column is its long name.
+  if (kind == KINDTEAMS) return r.how = TEXTREADER::TEAMNAME, r;
+  switch (SORTTABLE[kind].COLUMNS[column].SOURCE) {
+    case SOURCEPLAYERTEAM: r.how = TEXTREADER::PLAYERTEAM; break;  // one column, its code
+    case SOURCENAME: r.how = TEXTREADER::NAME; break;
+    case SOURCEKEY: r.how = TEXTREADER::POSITION; break;
+    case SOURCEATT: r.how = TEXTREADER::HAND; break;
+    default: break;
+  }
+  return r;
+}
+
+size_t READTEXT(const TEXTREADER& r, const LISTENTRY& entry, char* out) {
+  using R = TEXTREADER;
+  const uint8_t* key = KEYTABLE + entry.RECORD;
+  switch (r.how) {
+    case R::FIRSTNAME: return appendField<NAMEFIELDSIZE>(out, 0, key + FIRSTNAME);
+    case R::LASTNAME: return appendField<NAMEFIELDSIZE>(out, 0, key + LASTNAME);
+    case R::NAME: {
+      size_t n = appendField<NAMEFIELDSIZE>(out, 0, key + FIRSTNAME);
+      out[n++] = ' ';
+      return appendField<NAMEFIELDSIZE>(out, n, key + LASTNAME);
+    }
+    case R::PLAYERTEAM: return appendField<TEAMCODESIZE>(out, 0, TEAMRECORD(TEAMTABLE, key[PLAYERTEAM]) + TEAMCODE);
+    case R::TEAMCODE: return appendField<TEAMCODESIZE>(out, 0, TEAMRECORD(TEAMTABLE, entry.RECORD) + TEAMCODE);
+    case R::TEAMNAME:
+      return appendField<TEAMNAMECHARACTERS>(out, 0, TEAMRECORD(TEAMTABLE, entry.RECORD) + LONGNAME);
+    case R::POSITION: return appendField<1>(out, 0, key + POSITION);
+    case R::HAND: out[0] = ATTTABLE[GETU16(key, ATTOFFSET)] == 0 ? 'R' : 'L'; return 1;
+    case R::NONE: break;
+  }
+  return 0;
+}
+
+void COLUMNTEXT(int16_t kind, int16_t column, const LISTENTRY& entry, std::string* out) {
+  char text[COLUMNTEXTCAPACITY];
+  out->assign(text, READTEXT(TEXTREADERFOR(kind, column), entry, text));
+}
+
+NUMBERREADER NUMBERREADERFOR(int16_t kind, int16_t column) {
+  NUMBERREADER r;
+  if (kind < 0 || kind > 2 || COLUMNISTEXT(kind, column) || column >= COLUMNROWS(kind)) return r;
   const SORTCOLUMN& d = SORTTABLE[kind].COLUMNS[column];
-  if (kind == KINDTEAMS) return teamValue(column, d, entry);
-  return playerValue(kind, column, d, entry);
+  r.offset = d.OFFSET;
+  r.decimals = decimalsOf(kind, column);
+  if (kind == KINDTEAMS) {
+    // Statistics of the shown block; ratings (not differenced) always as stored.
+    r.block = playoffs() ? TEAMPLAYOFFS : 0;
+    r.differenced = d.DIFFERENCED == 1;
+    if (d.OFFSET == CALCTEAMPOINTS) r.how = NUMBERREADER::TEAMPOINTS;
+    else if (ISCOMPUTED(d.OFFSET)) r.how = NUMBERREADER::TEAMCOMPUTED;
+    else r.how = d.VALUETYPE == TYPEWORD ? NUMBERREADER::TEAMWORD : NUMBERREADER::TEAMBYTE;
+    return r;
+  }
+  r.block = playoffs() ? (kind == KINDGOALIES ? GOALIEPLAYOFFS : SKATERPLAYOFFS) : 0;
+  switch (d.SOURCE) {
+    case SOURCEKEY: r.how = NUMBERREADER::KEYBYTE, r.decimals = 0; break;
+    case SOURCEATT: r.how = NUMBERREADER::RATING, r.decimals = 0; break;
+    case SOURCESEASON:
+      if (d.OFFSET == CALCSHOOTINGPCT) r.how = NUMBERREADER::SHOOTINGPCT, r.decimals = 1;
+      // The skater row adds goals and assists itself rather than showing the stored word.
+      else if (kind == KINDPLAYERS && SORTTABLE[kind].REGULARCOLUMNS[column].OFFSET == POINTS)
+        r.how = NUMBERREADER::SKATERPOINTS, r.decimals = 0;
+      else r.how = NUMBERREADER::SEASONWORD;
+      break;
+    default: r.decimals = 0; break;
+  }
+  return r;
+}
+
+int READNUMBER(const NUMBERREADER& r, const LISTENTRY& e) {
+  using R = NUMBERREADER;
+  if (r.how >= R::TEAMPOINTS) {
+    const uint8_t* team = teamRecord(TEAMTABLE, e.RECORD);
+    const uint8_t* old = teamRecord(OLDTEAMTABLE, e.RECORD);
+    const uint8_t* b = team + r.block;
+    const uint8_t* ob = old ? old + r.block : nullptr;
+    const uint8_t* from = r.differenced ? old : nullptr;
+    switch (r.how) {
+      case R::TEAMPOINTS: return TEAMPOINTS(BYTEI(b, ob, TEAMWINS), BYTEI(b, ob, TEAMTIES));
+      case R::TEAMCOMPUTED: return COMPUTEDVALUE(r.offset, b, ob);
+      case R::TEAMWORD: return WORDI(team, from, r.offset);
+      default: return BYTEI(team, from, r.offset);
+    }
+  }
+  const uint8_t* key = KEYTABLE + e.RECORD;
+  if (r.how == R::KEYBYTE) return key[static_cast<uint16_t>(r.offset)];
+  if (r.how == R::RATING) return RATING(static_cast<int16_t>(GETU16(key, ATTOFFSET) + r.offset));
+  if (r.how == R::ZERO) return 0;
+  const uint16_t seasonOffset = GETU16(key, SEASONOFFSET);
+  const uint8_t* season = SEASONTABLE + seasonOffset;
+  const uint8_t* old = OLDSEASONTABLE ? OLDSEASONTABLE + seasonOffset : nullptr;
+  switch (r.how) {
+    case R::SHOOTINGPCT:
+      return COMPUTEDVALUE(CALCSHOOTINGPCT, season + r.block, old ? old + r.block : nullptr);
+    case R::SKATERPOINTS:
+      return SKATERPOINTS(WORDI(season, old, static_cast<int16_t>(GOALS + r.block)),
+                          WORDI(season, old, static_cast<int16_t>(ASSISTS + r.block)));
+    default:
+      return WORDI(season, old, r.offset);
+  }
+}
+
+CellValue COLUMNVALUE(int16_t kind, int16_t column, const LISTENTRY& entry) {
+  CellValue v;
+  if (COLUMNISTEXT(kind, column)) {
+    v.isText = true;
+    COLUMNTEXT(kind, column, entry, &v.text);
+    return v;
+  }
+  const NUMBERREADER r = NUMBERREADERFOR(kind, column);
+  v.number = READNUMBER(r, entry);
+  v.decimals = r.decimals;
+  return v;
 }
 
 std::vector<int16_t> EXTRACOLUMNS(int16_t kind) {

@@ -1,6 +1,9 @@
 #include "stats/filter.h"
 
 #include <cctype>
+#include <bit>
+#include <climits>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "stats/cell_value.h"
 #include "stats/column_names.h"
 #include "stats/columns.h"
+#include "stats/state.h"
 
 namespace {
 
@@ -244,20 +248,86 @@ struct Test {
   int16_t column = 0;
   Op op = Op::EQ;
   bool text = false;
+  NUMBERREADER reader;              // resolved for the settings of the pass
+  TEXTREADER textReader;            // the same, for a text column
   std::vector<long long> numbers;   // scaled to the column's decimals
   std::vector<std::string> texts;   // lower case, trailing blanks dropped
+  // A number compared with one value passes inside [low, high] (outside, when negated):
+  // one test for every operator, the list's loop left to '=' and '!=' with many values.
+  bool range = false, negated = false;
+  long long low = LLONG_MIN, high = LLONG_MAX;
 };
 
 struct Program {
   std::string error;  // "" when the filter applies to the kind
   bool missingColumn = false;  // the error is a column the kind lacks
   std::vector<Test> tests;     // one per condition of the parse
+  // The settings the readers were resolved under: a row is read with readers resolved for
+  // the FLAG and the column table of that moment, never with older ones.
+  bool resolved = false;
+  uint16_t flag = 0;
+  const SORTCOLUMN* columns = nullptr;
+};
+
+// The tree as a straight program of its conditions, each step going on to another step or
+// ending the pass on what its condition gives, so that "and" and "or" stop at the first
+// condition that decides them and no row walks the tree.
+constexpr int PASS = -1, FAIL = -2;
+struct Step {
+  int condition = 0;
+  int onTrue = PASS, onFalse = FAIL;  // a step's index, PASS or FAIL
+};
+
+class Emitter {
+ public:
+  Emitter(const Parsed& parsed, std::vector<Step>* steps) : parsed_(parsed), steps_(steps) {}
+
+  void run() {
+    emit(parsed_.root, PASS, FAIL);
+    for (Step& s : *steps_) {
+      s.onTrue = target(s.onTrue);
+      s.onFalse = target(s.onFalse);
+    }
+  }
+
+ private:
+  // Targets below FAIL name labels: the steps of a right operand, placed once emitted to.
+  static int label(int id) { return FAIL - 1 - id; }
+  int target(int t) const { return t < FAIL ? labels_[static_cast<size_t>(FAIL - 1 - t)] : t; }
+
+  void emit(int node, int onTrue, int onFalse) {
+    const Node& n = parsed_.nodes[static_cast<size_t>(node)];
+    switch (n.kind) {
+      case Node::TEST: steps_->push_back({n.condition, onTrue, onFalse}); return;
+      case Node::NOT: emit(n.left, onFalse, onTrue); return;
+      case Node::AND:
+      case Node::OR: {
+        const int right = label(static_cast<int>(labels_.size()));
+        labels_.push_back(0);
+        const size_t slot = labels_.size() - 1;
+        if (n.kind == Node::AND) emit(n.left, right, onFalse);
+        else emit(n.left, onTrue, right);
+        labels_[slot] = static_cast<int>(steps_->size());
+        emit(n.right, onTrue, onFalse);
+        return;
+      }
+    }
+  }
+
+  const Parsed& parsed_;
+  std::vector<Step>* steps_;
+  std::vector<int> labels_;
 };
 
 struct Filter {
   std::string text;
   Parsed parsed;
+  std::vector<Step> steps;
   Program programs[3];
+  // The text of a row's column, read here rather than into a fresh buffer per row: its
+  // bytes past the text are those of earlier rows or zero, never undefined, and holds()
+  // reads them without clearing it each time.
+  alignas(8) char scratch[COLUMNTEXTCAPACITY] = {};
 };
 
 std::unique_ptr<Filter>& current() {
@@ -267,8 +337,12 @@ std::unique_ptr<Filter>& current() {
 
 const char* const KINDLISTS[3] = {"players", "goalies", "teams"};
 
+// Texts compare in any case of the ASCII letters; the bytes of code page 437's upper half
+// stay as they are.
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string lowered(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : s) c = lowerAscii(c);
   return s;
 }
 
@@ -367,51 +441,114 @@ Program compile(const std::string& text, const Parsed& parsed, int16_t kind) {
         }
         t.numbers.push_back(n);
       }
+      if (t.numbers.size() == 1) {
+        const long long n = t.numbers[0];
+        t.range = true;
+        t.negated = c.op == Op::NE;
+        if (c.op == Op::EQ || c.op == Op::NE || c.op == Op::GE || c.op == Op::GT) t.low = c.op == Op::GT ? n + 1 : n;
+        if (c.op == Op::EQ || c.op == Op::NE || c.op == Op::LE || c.op == Op::LT) t.high = c.op == Op::LT ? n - 1 : n;
+      }
     }
     p.tests.push_back(std::move(t));
   }
   return p;
 }
 
-bool contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
+// The readers of the kind's number conditions for the FLAG and column table now in force.
+void resolve(int16_t kind, Program* p) {
+  if (p->resolved && p->flag == FLAG && p->columns == SORTTABLE[kind].COLUMNS) return;
+  for (Test& t : p->tests) {
+    if (t.text) t.textReader = TEXTREADERFOR(kind, t.column);
+    else t.reader = NUMBERREADERFOR(kind, t.column);
+  }
+  p->resolved = true;
+  p->flag = FLAG;
+  p->columns = SORTTABLE[kind].COLUMNS;
 }
 
-bool passesTest(int16_t kind, const Test& t, const LISTENTRY& entry) {
-  const CellValue v = COLUMNVALUE(kind, t.column, entry);
+// Whether text (n bytes, any case; COLUMNTEXTCAPACITY readable) holds want (lower case).
+// The places where want's first byte stands are found eight at a time (where words are
+// little-endian), and only they are compared further. A lower-case letter is found in either case with
+// the 0x20 bit set, which makes no other byte that letter; any other byte only as itself.
+bool holds(const char* text, size_t n, const std::string& want) {
+  const size_t m = want.size();
+  if (m == 0) return true;
+  if (m > n) return false;
+  const size_t last = n - m;  // the last place want can start
+  if constexpr (std::endian::native != std::endian::little) {
+    for (size_t i = 0; i <= last; ++i) {
+      size_t j = 0;
+      while (j < m && lowerAscii(text[i + j]) == want[j]) ++j;
+      if (j == m) return true;
+    }
+    return false;
+  }
+  const uint8_t first = static_cast<uint8_t>(want[0]);
+  const uint64_t ones = 0x0101010101010101u;
+  const uint64_t fold = first >= 'a' && first <= 'z' ? 0x20 * ones : 0;
+  static_assert(COLUMNTEXTCAPACITY % 8 == 0);
+  for (size_t at = 0; at <= last; at += 8) {
+    uint64_t v;
+    std::memcpy(&v, text + at, 8);
+    // A zero byte of x is a place of the first byte; the lowest flagged is exact, others
+    // may be false and are dropped by the comparison.
+    const uint64_t x = (v | fold) ^ (first * ones);
+    uint64_t places = (x - ones) & ~x & (0x80 * ones);
+    for (; places; places &= places - 1) {
+      const size_t i = at + static_cast<size_t>(std::countr_zero(places)) / 8;
+      if (i > last) return false;
+      size_t j = 0;  // from the first byte: a flagged place may be false
+      while (j < m && lowerAscii(text[i + j]) == want[j]) ++j;
+      if (j == m) return true;
+    }
+  }
+  return false;
+}
+
+bool sameText(const char* text, size_t n, const std::string& want) {
+  if (n != want.size()) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (lowerAscii(text[i]) != want[i]) return false;
+  return true;
+}
+
+bool passesTest(const Test& t, const LISTENTRY& entry, char* bytes) {
+  bool any = false;
   if (t.text) {
-    const std::string s = lowered(trimmed(v.text));
-    bool any = false;
+    // The text as the row shows it: nothing is allocated per row.
+    size_t n = READTEXT(t.textReader, entry, bytes);
+    while (n > 0 && bytes[n - 1] == ' ') --n;
     for (const std::string& want : t.texts)
-      if (t.op == Op::HAS ? contains(s, want) : s == want) any = true;
+      if (t.op == Op::HAS ? holds(bytes, n, want) : sameText(bytes, n, want)) {
+        any = true;
+        break;
+      }
     return t.op == Op::NE ? !any : any;
   }
-  const long long n = v.number;
-  bool any = false;
+  const long long n = READNUMBER(t.reader, entry);
+  if (t.range) return (n >= t.low && n <= t.high) != t.negated;
   for (long long want : t.numbers) {
     switch (t.op) {
       case Op::EQ:
-      case Op::NE: any = any || n == want; break;
-      case Op::LT: any = any || n < want; break;
-      case Op::LE: any = any || n <= want; break;
-      case Op::GT: any = any || n > want; break;
-      case Op::GE: any = any || n >= want; break;
+      case Op::NE: any = n == want; break;
+      case Op::LT: any = n < want; break;
+      case Op::LE: any = n <= want; break;
+      case Op::GT: any = n > want; break;
+      case Op::GE: any = n >= want; break;
       case Op::HAS: break;
     }
+    if (any) break;
   }
   return t.op == Op::NE ? !any : any;
 }
 
-bool passesNode(int16_t kind, const Filter& f, int node, const LISTENTRY& entry) {
-  const Node& n = f.parsed.nodes[static_cast<size_t>(node)];
-  switch (n.kind) {
-    case Node::AND: return passesNode(kind, f, n.left, entry) && passesNode(kind, f, n.right, entry);
-    case Node::OR: return passesNode(kind, f, n.left, entry) || passesNode(kind, f, n.right, entry);
-    case Node::NOT: return !passesNode(kind, f, n.left, entry);
-    case Node::TEST:
-      return passesTest(kind, f.programs[kind].tests[static_cast<size_t>(n.condition)], entry);
+bool passes(Filter& f, const std::vector<Test>& tests, const LISTENTRY& entry) {
+  int at = 0;
+  while (at >= 0) {
+    const Step& s = f.steps[static_cast<size_t>(at)];
+    at = passesTest(tests[static_cast<size_t>(s.condition)], entry, f.scratch) ? s.onTrue : s.onFalse;
   }
-  return true;
+  return at == PASS;
 }
 
 bool validKind(int16_t kind) { return kind >= 0 && kind <= 2; }
@@ -452,6 +589,7 @@ bool SETLISTFILTER(const std::string& text, std::string* error) {
     if (error) *error = refusal->error;
     return false;
   }
+  Emitter(f->parsed, &f->steps).run();
   current() = std::move(f);
   return true;
 }
@@ -469,9 +607,20 @@ std::string LISTFILTERERROR(int16_t kind) {
 }
 
 bool LISTFILTERPASSES(int16_t kind, const LISTENTRY& entry) {
-  const Filter* f = current().get();
+  Filter* f = current().get();
   if (!f || !validKind(kind) || !f->programs[kind].error.empty()) return true;
-  return passesNode(kind, *f, f->parsed.root, entry);
+  resolve(kind, &f->programs[kind]);
+  return passes(*f, f->programs[kind].tests, entry);
+}
+
+int LISTFILTERKEEP(int16_t kind, LISTENTRY* entries, int count) {
+  Filter* f = current().get();
+  if (!f || !validKind(kind) || !f->programs[kind].error.empty()) return count;
+  resolve(kind, &f->programs[kind]);
+  int kept = 0;
+  for (int i = 0; i < count; ++i)
+    if (passes(*f, f->programs[kind].tests, entries[i])) entries[kept++] = entries[i];
+  return kept;
 }
 
 std::string LISTFILTERTITLE(int16_t kind) {

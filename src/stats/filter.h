@@ -47,6 +47,9 @@ std::string LISTFILTERERROR(int16_t kind);
 // Whether entry passes (true when no filter, or the filter does not apply to the kind),
 // with the values the rows show under the current FLAG (Changes, play-offs).
 bool LISTFILTERPASSES(int16_t kind, const LISTENTRY& entry);
+// The same over entries[0, count): keeps those that pass, in their order, at the front, and
+// returns how many; the filter is made ready once for the whole pass.
+int LISTFILTERKEEP(int16_t kind, LISTENTRY* entries, int count);
 // The title line that the list's text output (W, rinktool-export's text) starts with while
 // a filter is on and applies to kind, without its line end; "" otherwise.
 std::string LISTFILTERTITLE(int16_t kind);

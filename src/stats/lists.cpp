@@ -276,31 +276,37 @@ void MAKEPLAYERLIST(int16_t bothKinds) {
   PLAYERFIRSTLINE = 0;
   int count = 0;
 
-  // The list filter, in the same pass, for the lists the browser shows; the line editor's
-  // list of both kinds is the whole team whatever the filter.
+  // The list filter, for the lists the browser shows; the line editor's list of both kinds
+  // is the whole team whatever the filter. The walk's entries wait at the end of the table
+  // and the filter keeps those that pass, once the table is full and at the end, so that
+  // the table's limit counts passing entries only.
   const bool filtered = !bothKinds && LISTFILTERON() && LISTFILTERERROR(SORTCNT).empty();
+  int kept = 0;  // [0, kept) passed; [kept, count) wait for the filter
+  auto filter = [&]() {
+    if (filtered) count = kept + LISTFILTERKEEP(SORTCNT, PLAYERITABLE + kept, count - kept);
+    kept = count;
+  };
   if (SORTCNT == KINDTEAMS) {
     const int teams = std::clamp<int>(MAXTEAMS, 0, PLAYERITABLESIZE - 1);
     for (int n = 0; n < teams; ++n) {
-      const LISTENTRY e = {static_cast<uint16_t>(n), static_cast<int16_t>(count + 1)};
-      if (filtered && !LISTFILTERPASSES(KINDTEAMS, e)) continue;
-      PLAYERITABLE[count++] = e;
+      PLAYERITABLE[count] = {static_cast<uint16_t>(n), static_cast<int16_t>(count + 1)};
+      ++count;
     }
   } else if (KEYTABLE) {
     const bool all = (FLAG & FLAGALL) != 0;
     const bool goalies = SORTCNT == KINDGOALIES;
     walkKeyRecords([&](uint16_t at, const uint8_t* k) {
+      if (count >= PLAYERITABLESIZE - 1) filter();
       if (count >= PLAYERITABLESIZE - 1) return;
       if (!all && k[PLAYERTEAM] != TEAM) return;
       if (k[PLAYERTEAM] >= TEAMLISTLINES) return;
       const bool goalie = k[POSITION] == GOALIELETTER;
       if (!bothKinds && goalie != goalies) return;
-      const LISTENTRY e = {at, static_cast<int16_t>(count + 1)};
-      if (filtered && !LISTFILTERPASSES(SORTCNT, e)) return;
-      PLAYERITABLE[count] = e;
+      PLAYERITABLE[count] = {at, static_cast<int16_t>(count + 1)};
       ++count;
     });
   }
+  filter();
   PLAYERITABLE[count].RECORD = LISTEND;
   PLAYERITABLE[count].LINENUMBER = static_cast<int16_t>(LISTEND);
   PLAYERLISTLINES = static_cast<int16_t>(count);

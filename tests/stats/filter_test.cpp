@@ -119,6 +119,7 @@ TEST_F(Filter, ListsHoldTheEntriesThatPass) {
       {"T=alp,BET", KINDPLAYERS, 0, ANN + BOB + CAL + DAN},
       {"team != ALP", KINDPLAYERS, 0, BOB + DAN},
       {"name~berg", KINDPLAYERS, 0, ANN + BOB},
+      {"name~BERG", KINDPLAYERS, 0, ANN + BOB},
       {"name='bob berg'", KINDPLAYERS, 0, BOB},
       {"name~\"n l\"", KINDPLAYERS, 0, ANN},
       {"first_name=Cal", KINDPLAYERS, 0, CAL},
@@ -131,6 +132,12 @@ TEST_F(Filter, ListsHoldTheEntriesThatPass) {
       {"P=D AND NOT T=BET", KINDPLAYERS, 0, ANN},
       // numbers: whole, one decimal, lists, export names quoted, negative values
       {"GP>=20", KINDPLAYERS, 0, ANN + BOB + DAN},
+      {"GP<20", KINDPLAYERS, 0, CAL},  // each operator at its edge: 19, 20, 25, 30
+      {"GP<=19", KINDPLAYERS, 0, CAL},
+      {"GP>25", KINDPLAYERS, 0, DAN},
+      {"GP>=30", KINDPLAYERS, 0, DAN},
+      {"GP!=25", KINDPLAYERS, 0, ANN + CAL + DAN},
+      {"not GP=25", KINDPLAYERS, 0, ANN + CAL + DAN},
       {"GP=20,30", KINDPLAYERS, 0, ANN + DAN},
       {"GP!=20,30", KINDPLAYERS, 0, BOB + CAL},
       {"'games played'>25", KINDPLAYERS, 0, DAN},
@@ -168,6 +175,79 @@ TEST_F(Filter, ListsHoldTheEntriesThatPass) {
     EXPECT_EQ(LISTFILTERERROR(c.kind), "") << c.text;
     EXPECT_EQ(listed(c.kind, c.flags), c.expected) << c.text;
   }
+}
+
+// One filter set once, the lists rebuilt as play-offs and Changes are switched on and off:
+// each list reads the values of its own settings, never those of the list before.
+TEST_F(Filter, OneFilterFollowsThePlayOffsAndChangesOfEachRebuild) {
+  const uint16_t PO = FLAGPLAYOFFS, CH = FLAGCHANGES;
+  struct Step { uint16_t flags; Names expected; };
+  const std::vector<std::pair<const char*, std::vector<Step>>> cases = {
+      {"GP>=1", {{0, ANN + BOB + CAL + DAN}, {PO, BOB}, {0, ANN + BOB + CAL + DAN}, {PO, BOB}}},
+      {"G>=1", {{0, ANN + BOB + CAL}, {CH, ANN}, {0, ANN + BOB + CAL}, {CH, ANN}}},
+  };
+  for (const auto& [text, steps] : cases) {
+    std::string error;
+    ASSERT_TRUE(SETLISTFILTER(text, &error)) << error;
+    for (size_t i = 0; i < steps.size(); ++i)
+      EXPECT_EQ(listed(KINDPLAYERS, steps[i].flags), steps[i].expected) << text << ", step " << i;
+  }
+}
+
+// The search for a contained text, on names built to meet each of its paths: a match late
+// in a long name, across the joining blank, in any case, a first byte that is no letter,
+// and a byte next to a near miss that a word-wide search could take for a match.
+TEST(FilterText, ContainedTextsAreFoundWhereTheyAreAndNowhereElse) {
+  fixture::League lg(3);  // one team: the records past the last are not teams
+  lg.team(0, "ALP", "Alpha");
+  const char* const names[][2] = {
+      {"Maximilian", "Wolfensteinberg"},  // 26 bytes: the match at 22 is in the third word
+      {"Ka@n", "Lee"},                    // 'a' then '@' (0x40, one off 'a' with 0x20 set)
+      {"Zo{b", "Ek"},                     // 'o' then '{' ('z' + 1): 'zb' is not in it
+      {"ANNE", "O'NEIL"},
+  };
+  for (int i = 0; i < 4; ++i) lg.player(0, 10 + i, 'C', names[i][0], names[i][1]);
+  lg.install();
+  const Names MAX = {"Maximilian Wolfensteinberg"}, KAN = {"Ka@n Lee"}, ZOB = {"Zo{b Ek"},
+              ANNE = {"ANNE O'NEIL"};
+  const std::vector<std::pair<const char*, Names>> cases = {
+      {"name~berg", MAX},
+      {"name~BERG", MAX},
+      {"name~'n w'", MAX},  // across the blank
+      {"name~'maximilian wolfensteinberg'", MAX},
+      {"name~'maximilian wolfensteinbergs'", {}},  // one longer than the name
+      {"name~an", MAX + ANNE},                      // not Ka@n: '@' is no 'a'
+      {"name~@n", KAN},
+      {"name~ob", {}},                              // not Zo{b
+      {"name~'o{b'", ZOB},
+      {"name~\"o'n\"", ANNE},
+      {"name~''", MAX + KAN + ZOB + ANNE},
+      {"name='anne o''neil'", {}},                   // no escapes: the quote ends at the second '
+      {"name=\"anne o'neil\"", ANNE},
+      {"name!=\"anne o'neil\" and name~e", MAX + KAN + ZOB},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string error;
+    if (!SETLISTFILTER(text, &error)) {
+      EXPECT_TRUE(expected.empty()) << text << " refused: " << error;
+      continue;
+    }
+    SORTCNT = KINDPLAYERS;
+    COLUMNCNT = 0;
+    SORTTYPE = SORTTABLE[KINDPLAYERS].SAVEDSORTTYPE;
+    FLAG = FLAGALL;
+    SELECTCOLUMNTABLES();
+    MAKEPLAYERLIST(0);
+    Names got;
+    for (int i = 0; i < PLAYERLISTLINES; ++i) {
+      const char* k = reinterpret_cast<const char*>(KEYTABLE + PLAYERITABLE[i].RECORD);
+      got.push_back(std::string(k + FIRSTNAME) + " " + std::string(k + LASTNAME));
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected) << text;
+  }
+  std::string error;
+  SETLISTFILTER("", &error);
 }
 
 TEST_F(Filter, RefusedTextsSayWhereAndWhy) {
