@@ -37,6 +37,7 @@ if(RINKTOOL_TESTS)
                            tools/export_test.cpp tools/import_test.cpp tools/diff_test.cpp tools/conventions_test.cpp
                            tools/recovery_notice_test.cpp tools/site_test.cpp tools/site_output_test.cpp
                            tools/site_index_test.cpp tools/site_teams_test.cpp tools/site_where_test.cpp
+                           tools/export_where_test.cpp
                            browser/event_test.cpp browser/printer_test.cpp
                            console/key_reader_test.cpp console/signal_ignore_test.cpp)
   # The Linux build tree, whose programs the Wine end-to-end test compares with.

@@ -41,7 +41,13 @@ if ! grep -qs '^RINKTOOL_WERROR:BOOL=ON' "$build/CMakeCache.txt"; then
   CC=$CC_FUZZ CXX=$CXX_FUZZ cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DRINKTOOL_FUZZ=ON -DRINKTOOL_TESTS=OFF -DRINKTOOL_WERROR=ON >/dev/null
 fi
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target rinktool-fuzz rinktool-import-fuzz rinktool-filter-fuzz rinktool-sample >/dev/null
+# A tree configured before a fuzzer was added knows no rule for it until configured again.
+cmake "$build" >/dev/null
+if ! cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target rinktool-fuzz rinktool-import-fuzz \
+    rinktool-filter-fuzz rinktool-sample >/dev/null; then
+  echo "the fuzzers did not build in $build" >&2
+  exit 3
+fi
 
 if [ "${FUZZ_TARGET:-session}" = import ]; then
   # The fuzzer works in a league folder of its own, so every folder it is given is absolute.

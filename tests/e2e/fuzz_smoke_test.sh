@@ -19,6 +19,11 @@ if [ "$status" = 77 ]; then
   exit 77
 fi
 grep -E '^(#[0-9]+ +DONE|Done|stat::)' "$log" || true
+if [ "$status" = 3 ]; then
+  tail -n 80 "$log" >&2
+  echo "FAIL: the fuzzers did not build (see above)" >&2
+  exit 1
+fi
 if [ "$status" != 0 ]; then
   tail -n 80 "$log" >&2
   echo "FAIL: the fuzzer found a fault (status $status); the input is in $build/fuzz-artifacts" >&2
