@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "db/bytes.h"
 #include "db/field_text.h"
@@ -148,6 +149,60 @@ size_t READTEXT(const TEXTREADER& r, const LISTENTRY& entry, char* out) {
     case R::NONE: break;
   }
   return 0;
+}
+
+namespace {
+
+// Whether any of the WIDTH bytes at field, past a NUL too, is c in either case (fold: the
+// 0x20 bits, for a lower-case letter; spread: c in every byte). A word v holds one exactly
+// when x = (v | fold) ^ spread has a zero byte, and (x - 0x01..01) & ~x & 0x80..80 is then
+// non-zero (only which byte it flags may be wrong). The last word may overlap the one before.
+template <size_t WIDTH, size_t AT>
+[[gnu::always_inline]] inline uint64_t wordHits(const uint8_t* field, uint64_t fold, uint64_t spread) {
+  constexpr uint64_t ones = 0x0101010101010101u;
+  constexpr size_t from = WIDTH < 8 ? 0 : AT + 8 <= WIDTH ? AT : WIDTH - 8;
+  uint64_t v = spread ^ ~uint64_t{0};  // a short field's missing bytes are never c
+  std::memcpy(&v, field + from, WIDTH < 8 ? WIDTH : 8);
+  const uint64_t x = (v | fold) ^ spread;
+  return (x - ones) & ~x & (0x80 * ones);
+}
+
+// Unrolled whatever the optimisation level: the words are few and known.
+template <size_t WIDTH, size_t... WORD>
+bool fieldMayHold(const uint8_t* field, uint64_t fold, uint64_t spread, std::index_sequence<WORD...>) {
+  return (wordHits<WIDTH, 8 * WORD>(field, fold, spread) | ...) != 0;
+}
+template <size_t WIDTH>
+bool fieldMayHold(const uint8_t* field, uint64_t fold, uint64_t spread) {
+  return fieldMayHold<WIDTH>(field, fold, spread, std::make_index_sequence<(WIDTH + 7) / 8>{});
+}
+
+}  // namespace
+
+bool TEXTMAYHOLD(const TEXTREADER& r, const LISTENTRY& entry, uint8_t c) {
+  using R = TEXTREADER;
+  if (c == 0 || c == ' ') return true;  // NUL ends the fields; a blank joins the name
+  const uint64_t ones = 0x0101010101010101u;
+  const uint64_t fold = c >= 'a' && c <= 'z' ? 0x20 * ones : 0;
+  const uint64_t spread = c * ones;
+  const uint8_t* key = KEYTABLE + entry.RECORD;
+  switch (r.how) {
+    case R::FIRSTNAME: return fieldMayHold<NAMEFIELDSIZE>(key + FIRSTNAME, fold, spread);
+    case R::LASTNAME: return fieldMayHold<NAMEFIELDSIZE>(key + LASTNAME, fold, spread);
+    case R::NAME:
+      // The two fields lie side by side: one scan over both.
+      static_assert(LASTNAME == FIRSTNAME + NAMEFIELDSIZE);
+      return fieldMayHold<2 * NAMEFIELDSIZE>(key + FIRSTNAME, fold, spread);
+    case R::PLAYERTEAM:
+      return fieldMayHold<TEAMCODESIZE>(TEAMRECORD(TEAMTABLE, key[PLAYERTEAM]) + TEAMCODE, fold, spread);
+    case R::TEAMCODE: return fieldMayHold<TEAMCODESIZE>(TEAMRECORD(TEAMTABLE, entry.RECORD) + TEAMCODE, fold, spread);
+    case R::TEAMNAME:
+      return fieldMayHold<TEAMNAMECHARACTERS>(TEAMRECORD(TEAMTABLE, entry.RECORD) + LONGNAME, fold, spread);
+    case R::POSITION:
+    case R::HAND:  // a letter made, not stored
+    case R::NONE: break;
+  }
+  return true;
 }
 
 void COLUMNTEXT(int16_t kind, int16_t column, const LISTENTRY& entry, std::string* out) {

@@ -68,6 +68,11 @@ constexpr size_t COLUMNTEXTCAPACITY = 40;
 // The text into out (at least COLUMNTEXTCAPACITY bytes, not terminated), returning its
 // length: no allocation, for the filter's pass over every row.
 size_t READTEXT(const TEXTREADER& reader, const LISTENTRY& entry, char* out);
+// Whether the text READTEXT writes for entry may hold byte c in either ASCII case: false
+// only when no byte it would be made of is c (its stored fields are scanned whole, past a
+// NUL too, without the copy), so that a search for a text holding c may skip the read. A
+// blank or NUL is always taken as possible.
+bool TEXTMAYHOLD(const TEXTREADER& reader, const LISTENTRY& entry, uint8_t c);
 // The text of a text column's value into *out (its capacity kept); empty for a number column.
 void COLUMNTEXT(int16_t kind, int16_t column, const LISTENTRY& entry, std::string* out);
 // The decimals that column of kind prints (0 for texts), whatever the entry.

@@ -252,6 +252,7 @@ struct Test {
   TEXTREADER textReader;            // the same, for a text column
   std::vector<long long> numbers;   // scaled to the column's decimals
   std::vector<std::string> texts;   // lower case, trailing blanks dropped
+  std::vector<uint8_t> needs;       // for each text, a byte of it a row's text must hold
   // A number compared with one value passes inside [low, high] (outside, when negated):
   // one test for every operator, the list's loop left to '=' and '!=' with many values.
   bool range = false, negated = false;
@@ -351,6 +352,22 @@ std::string trimmed(std::string s) {
   return s;
 }
 
+// The byte of want least likely in a name (the letters by how often names use them; any other
+// byte is taken as rarer): a row's text without it cannot equal or hold want, which
+// TEXTMAYHOLD tells before the text is read. 0 (none) for an empty text or one of blanks.
+uint8_t rarestByte(const std::string& want) {
+  static const char COMMON[] = "eanirolstkdhmcubgvyjpfwzxq";
+  uint8_t best = 0;
+  size_t bestRank = 0;
+  for (char ch : want) {
+    if (ch == ' ' || ch == 0) continue;
+    const char* at = std::strchr(COMMON, ch);
+    const size_t rank = at ? static_cast<size_t>(at - COMMON) + 1 : sizeof COMMON;
+    if (rank > bestRank) best = static_cast<uint8_t>(ch), bestRank = rank;
+  }
+  return best;
+}
+
 // The columns name means in kind: besides COLUMNSNAMED, the export's added name columns,
 // "team" in the teams list (its code) and "T" as the team in the player lists.
 std::vector<int16_t> columnsNamed(int16_t kind, const std::string& name) {
@@ -424,7 +441,10 @@ Program compile(const std::string& text, const Parsed& parsed, int16_t kind) {
                   at(text, c.opAt);
         return p;
       }
-      for (const Word& v : c.values) t.texts.push_back(lowered(trimmed(v.text)));
+      for (const Word& v : c.values) {
+        t.texts.push_back(lowered(trimmed(v.text)));
+        t.needs.push_back(rarestByte(t.texts.back()));
+      }
     } else {
       if (c.op == Op::HAS) {
         p.error = "'~' needs a text column; '" + c.column.text + "' is a number" + at(text, c.opAt);
@@ -515,14 +535,23 @@ bool sameText(const char* text, size_t n, const std::string& want) {
 bool passesTest(const Test& t, const LISTENTRY& entry, char* bytes) {
   bool any = false;
   if (t.text) {
-    // The text as the row shows it: nothing is allocated per row.
-    size_t n = READTEXT(t.textReader, entry, bytes);
-    while (n > 0 && bytes[n - 1] == ' ') --n;
-    for (const std::string& want : t.texts)
+    // The text as the row shows it, read only when a text wanted may be in it: nothing is
+    // allocated per row.
+    size_t n = 0;
+    bool read = false;
+    for (size_t i = 0; i < t.texts.size(); ++i) {
+      const std::string& want = t.texts[i];
+      if (t.needs[i] && !TEXTMAYHOLD(t.textReader, entry, t.needs[i])) continue;
+      if (!read) {
+        n = READTEXT(t.textReader, entry, bytes);
+        while (n > 0 && bytes[n - 1] == ' ') --n;
+        read = true;
+      }
       if (t.op == Op::HAS ? holds(bytes, n, want) : sameText(bytes, n, want)) {
         any = true;
         break;
       }
+    }
     return t.op == Op::NE ? !any : any;
   }
   const long long n = READNUMBER(t.reader, entry);

@@ -10,6 +10,8 @@
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
+#include "stats/cell_value.h"
+#include "stats/column_names.h"
 #include "stats/columns.h"
 #include "stats/filter.h"
 #include "stats/lists.h"
@@ -246,6 +248,79 @@ TEST(FilterText, ContainedTextsAreFoundWhereTheyAreAndNowhereElse) {
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, expected) << text;
   }
+  std::string error;
+  SETLISTFILTER("", &error);
+}
+
+// The filter skips reading a row's text when a byte the wanted text needs is in none of the
+// stored bytes it is made of (TEXTMAYHOLD). On names whose raw fields meet each edge (full
+// 16-byte fields without a NUL, empty first or last names, trailing blanks, bytes past the
+// NUL, bytes of the upper half, any case), every search and comparison is judged against
+// the text as COLUMNTEXT defines it, and TEXTMAYHOLD is never false for a byte the text holds.
+TEST(FilterText, TheSkippedReadAgreesWithTheTextOnRawNames) {
+  fixture::League lg(3);
+  lg.team(0, "ALP", "Alpha");
+  struct Raw { std::string first, last; };  // 16 bytes each, as stored
+  auto field = [](std::string s) { s.resize(NAMEFIELDSIZE, '\0'); return s; };
+  const std::vector<Raw> raws = {
+      {"ABCDEFGHIJKLMNOP", "QRSTUVWXYZabcdeq"},             // no NUL in either field
+      {field(""), field("Zed")},                              // empty first name
+      {field("Quinn"), field("")},                            // empty last name
+      {field("Ann  "), field("Lee   ")},                      // trailing blanks in each
+      {field("Ola") .replace(4, 3, "zzq"), field("Vik")},     // bytes past the NUL are no text
+      {field("\x8e\x81ke"), field("J\xf6rg")},                 // code page 437's upper half
+      {field("maX"), field("ZZ top")},                        // a match across the blank
+  };
+  std::vector<uint16_t> keys;
+  for (size_t i = 0; i < raws.size(); ++i) {
+    const uint16_t k = lg.player(0, 10 + static_cast<int>(i), 'C', "x", "y");
+    std::copy(raws[i].first.begin(), raws[i].first.end(), lg.key.begin() + k + FIRSTNAME);
+    std::copy(raws[i].last.begin(), raws[i].last.end(), lg.key.begin() + k + LASTNAME);
+    keys.push_back(k);
+  }
+  lg.install();
+  SORTCNT = KINDPLAYERS;
+  COLUMNCNT = 0;
+  FLAG = FLAGALL;
+  SELECTCOLUMNTABLES();
+  auto lower = [](std::string s) {
+    for (char& c : s) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return s;
+  };
+  const int16_t name = COLUMNSNAMED(KINDPLAYERS, "name").at(0);
+  const std::vector<std::pair<const char*, int16_t>> columns = {
+      {"name", name}, {"first_name", FIRSTNAMECOLUMN}, {"last_name", LASTNAMECOLUMN}};
+  const std::vector<std::string> needles = {"zzq", "q", "p", "opq", "pq", "z", "zed", "x z", "\x8e\x81",
+                                            "J\xd6rg", "\xf6", "n l", "ann", "lee", "quinn", "x zz", "e"};
+  int skipped = 0;
+  for (uint16_t k : keys) {
+    const LISTENTRY e{k, 1};
+    for (const auto& [column, index] : columns) {
+      std::string text;
+      COLUMNTEXT(KINDPLAYERS, index, e, &text);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      const std::string folded = lower(text);
+      for (int c = 1; c < 256; ++c) {
+        const char lc = lower(std::string(1, static_cast<char>(c)))[0];
+        const bool inText = folded.find(lc) != std::string::npos && c != ' ';
+        const bool may = TEXTMAYHOLD(TEXTREADERFOR(KINDPLAYERS, index), e, static_cast<uint8_t>(lc));
+        EXPECT_TRUE(may || !inText) << column << " of '" << text << "', byte " << c;
+        skipped += !may;
+      }
+      for (const std::string& needle : needles) {
+        std::string error;
+        for (const char* op : {"~", "="}) {
+          const std::string filter = std::string(column) + op + "'" + needle + "'";
+          ASSERT_TRUE(SETLISTFILTER(filter, &error)) << filter << ": " << error;
+          const std::string want = lower(needle);
+          const bool expected = *op == '~' ? folded.find(want) != std::string::npos : folded == want;
+          EXPECT_EQ(LISTFILTERPASSES(KINDPLAYERS, e), expected) << filter << " on '" << text << "'";
+        }
+      }
+    }
+  }
+  // The check is no constant true: most bytes are absent from these short names.
+  EXPECT_GT(skipped, 0);
   std::string error;
   SETLISTFILTER("", &error);
 }
