@@ -320,10 +320,41 @@ class Emitter {
   std::vector<int> labels_;
 };
 
+// A filter that is only "and" of conditions, each maybe under "not" (the usual kind), as its
+// conditions with whether each is negated: a batch of rows can then be narrowed one condition
+// at a time, each condition's kind decided once for the batch rather than once per row.
+struct Link {
+  int condition = 0;
+  bool negated = false;
+};
+
+// Whether node is such a chain, its links appended in the order the program tests them.
+bool andChain(const Parsed& parsed, int node, bool negated, std::vector<Link>* links) {
+  const Node& n = parsed.nodes[static_cast<size_t>(node)];
+  switch (n.kind) {
+    case Node::TEST: links->push_back({n.condition, negated}); return true;
+    case Node::NOT: {
+      // "not" of a chain of several is an "or": only that of one condition folds in.
+      const Node* inner = &parsed.nodes[static_cast<size_t>(n.left)];
+      bool flip = !negated;
+      while (inner->kind == Node::NOT) inner = &parsed.nodes[static_cast<size_t>(inner->left)], flip = !flip;
+      if (inner->kind != Node::TEST) return false;
+      links->push_back({inner->condition, flip});
+      return true;
+    }
+    case Node::AND:
+      return !negated && andChain(parsed, n.left, false, links) && andChain(parsed, n.right, false, links);
+    case Node::OR: return false;
+  }
+  return false;
+}
+
 struct Filter {
   std::string text;
   Parsed parsed;
   std::vector<Step> steps;
+  bool chain = false;        // the filter is an "and" chain, its links below
+  std::vector<Link> links;
   Program programs[3];
   // The text of a row's column, read here rather than into a fresh buffer per row: its
   // bytes past the text are those of earlier rows or zero, never undefined, and holds()
@@ -580,6 +611,39 @@ bool passes(Filter& f, const std::vector<Test>& tests, const LISTENTRY& entry) {
   return at == PASS;
 }
 
+// The entries that pass t (fail it, when negated), kept in their order at the front; how many.
+// A number compared with one value, the common test, has a loop of its own without a branch
+// on the outcome.
+int keepPassing(const Test& t, bool negated, LISTENTRY* entries, int count, char* bytes) {
+  int kept = 0;
+  if (!t.text && t.range) {
+    const bool outside = t.negated != negated;
+    const long long low = t.low, high = t.high;
+    for (int i = 0; i < count; ++i) {
+      const long long n = READNUMBER(t.reader, entries[i]);
+      const bool pass = (n >= low && n <= high) != outside;
+      entries[kept] = entries[i];
+      kept += pass;
+    }
+    return kept;
+  }
+  if (t.text && t.texts.size() == 1 && t.needs[0]) {
+    // One text: a row whose fields lack its rarest byte gives what no match gives, unread.
+    const bool unmatched = (t.op == Op::NE) != negated;
+    for (int i = 0; i < count; ++i) {
+      const bool pass = TEXTMAYHOLD(t.textReader, entries[i], t.needs[0])
+                            ? passesTest(t, entries[i], bytes) != negated
+                            : unmatched;
+      entries[kept] = entries[i];
+      kept += pass;
+    }
+    return kept;
+  }
+  for (int i = 0; i < count; ++i)
+    if (passesTest(t, entries[i], bytes) != negated) entries[kept++] = entries[i];
+  return kept;
+}
+
 bool validKind(int16_t kind) { return kind >= 0 && kind <= 2; }
 
 }  // namespace
@@ -619,6 +683,7 @@ bool SETLISTFILTER(const std::string& text, std::string* error) {
     return false;
   }
   Emitter(f->parsed, &f->steps).run();
+  f->chain = andChain(f->parsed, f->parsed.root, false, &f->links);
   current() = std::move(f);
   return true;
 }
@@ -646,6 +711,14 @@ int LISTFILTERKEEP(int16_t kind, LISTENTRY* entries, int count) {
   Filter* f = current().get();
   if (!f || !validKind(kind) || !f->programs[kind].error.empty()) return count;
   resolve(kind, &f->programs[kind]);
+  const std::vector<Test>& tests = f->programs[kind].tests;
+  if (f->chain) {
+    for (const Link& link : f->links) {
+      if (count == 0) break;
+      count = keepPassing(tests[static_cast<size_t>(link.condition)], link.negated, entries, count, f->scratch);
+    }
+    return count;
+  }
   int kept = 0;
   for (int i = 0; i < count; ++i)
     if (passes(*f, f->programs[kind].tests, entries[i])) entries[kept++] = entries[i];

@@ -132,6 +132,20 @@ TEST_F(Filter, ListsHoldTheEntriesThatPass) {
       {"not P=D", KINDPLAYERS, 0, CAL + DAN},
       {"not (P=D or GP>=30) and G>=0", KINDPLAYERS, 0, CAL},
       {"P=D AND NOT T=BET", KINDPLAYERS, 0, ANN},
+      // "and" chains, narrowed a condition at a time: "not" of one condition folds in, "not"
+      // of a chain does not; an empty list after the first condition
+      {"not not P=D and GP>=25", KINDPLAYERS, 0, BOB},
+      {"not (P=D and GP>=25)", KINDPLAYERS, 0, ANN + CAL + DAN},
+      {"G>=0 and not (P=D and GP>=25)", KINDPLAYERS, 0, ANN + CAL + DAN},
+      {"(P=D and GP>=20) and (not SPD>=50 and T=ALP)", KINDPLAYERS, 0, ANN},
+      {"not name~berg and GP>=0", KINDPLAYERS, 0, CAL + DAN},
+      {"GP>=0 and not name~zzzz", KINDPLAYERS, 0, ANN + BOB + CAL + DAN},
+      {"not first_name!=cal and GP>=0", KINDPLAYERS, 0, CAL},
+      {"first_name!=ann and not GP<20", KINDPLAYERS, 0, BOB + DAN},
+      {"T=alp,BET and not P=C,L", KINDPLAYERS, 0, ANN + BOB},
+      {"not GP=20,30 and G>=0", KINDPLAYERS, 0, BOB + CAL},
+      {"GP>=100 and name~berg", KINDPLAYERS, 0, {}},
+      {"not +/-<0 and not G>=1", KINDPLAYERS, CH, CAL + DAN},
       // numbers: whole, one decimal, lists, export names quoted, negative values
       {"GP>=20", KINDPLAYERS, 0, ANN + BOB + DAN},
       {"GP<20", KINDPLAYERS, 0, CAL},  // each operator at its edge: 19, 20, 25, 30
