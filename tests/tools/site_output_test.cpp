@@ -2,6 +2,8 @@
 // leaves the site's folder as it was, and no temporary of it outlives the next run.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -139,6 +141,44 @@ TEST(SiteWrite, ReplacesItsPagesAndRemovesOnlyItsOwnStaleTemporaries) {
   expected[".b.html.out-Folder"] = "folder";
   expected[".c.html.out-Link00"] = "link to notes.txt";
   EXPECT_EQ(after, expected);
+}
+
+// Whose a stale temporary is, is judged in the site's folder, not in the folder the run
+// started from: started in a shared folder (world-writable, of root's group) beside a site
+// folder of root's, a lookalike temporary of another account stays where it is.
+TEST(SiteWrite, AnotherAccountsLookalikeTemporaryStaysWhereverTheRunStarts) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another account";
+  const OldSite s;
+  const fs::path shared = s.root.path() / "shared", planted = s.site / ".a.html.out-Ab12Cd";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chown(shared.c_str(), 0, 0), 0);
+  writeFile(planted, "another account's");
+  ASSERT_EQ(chown(planted.c_str(), 65534, 0), 0);
+  const fs::path before = fs::current_path();
+  fs::current_path(shared);
+  const rinksite::WriteResult result = s.write();
+  fs::current_path(before);
+  ASSERT_EQ(result.status, 0) << result.message;
+  EXPECT_EQ(entries(s.site)[planted.filename().string()], "another account's");
+}
+
+// A site folder that is there already keeps its permissions: the site is written into it
+// as it is (a shared or a web server's folder stays shared or served).
+TEST(SiteWrite, AFolderThatIsThereKeepsItsPermissions) {
+  for (const mode_t mode : {mode_t{01777}, mode_t{02775}, mode_t{0755}, mode_t{0711}}) {
+    SCOPED_TRACE(mode);
+    const OldSite s;
+    ASSERT_EQ(chmod(s.site.c_str(), mode), 0);
+    const fs::path before = fs::current_path();
+    fs::current_path(s.league);  // the folder is prepared from the league's, as the program does
+    const rinksite::WriteResult result = rinksite::prepareSiteFolder((s.site / "").string(), "site/");
+    fs::current_path(before);
+    ASSERT_EQ(result.status, 0) << result.message;
+    struct stat st {};
+    ASSERT_EQ(stat(s.site.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  }
 }
 
 // The program killed (SIGKILL, by strace) at each system call from the first temporary it

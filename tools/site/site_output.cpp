@@ -25,15 +25,22 @@ void abandonAll(std::vector<OUTPUTFILE>* outputs) {
 // A run killed before its renames leaves its temporaries behind (nothing of the old site is
 // touched by then). The next run removes them: only regular files of ours, no link, whose
 // name is a temporary of one of the pages it writes, so no file of the user's matches.
-void removeStaleTemporaries(const std::string& folder, const std::vector<SiteFile>& files) {
-  for (const FOLDERENTRY& entry : FOLDERENTRIES(folder)) {
+// Whose a file is, is judged from inside the site's folder (its owner, root or us, or its
+// group where that may write it), never from the folder the program was started in: a
+// shared /tmp would vouch for any account's file there.
+// False when the program could not return to the folder it was in.
+bool removeStaleTemporaries(const std::string& folder, const std::vector<SiteFile>& files) {
+  HeldFolder start;
+  if (!start.ok() || !CHANGEFOLDER(folder)) return true;  // none removed: a later run may
+  for (const FOLDERENTRY& entry : FOLDERENTRIES(".")) {
     if (entry.KIND != ENTRYKIND::REGULAR || !entry.TRUSTED) continue;
     for (const SiteFile& file : files)
       if (ISOUTPUTTEMPORARYOF(entry.NAME, file.name)) {
-        REMOVEOWNFILE(folder + "/" + entry.NAME);
+        REMOVEOWNFILE(entry.NAME);
         break;
       }
   }
+  return start.back();
 }
 
 }  // namespace
@@ -51,13 +58,28 @@ WriteResult prepareSiteFolder(const std::string& folder, const std::string& show
   }
   if (PATHKIND(folder) == PathKind::REGULAR || PATHKIND(folder) == PathKind::DEVICE)
     return fail(EXITFILES, "Couldn't write the site into '" + shown + "': not a folder; nothing written");
+  // A folder that is there already is the user's, as it is: its permissions stay (a web
+  // server's folder made private would stop serving the site). Only a trusted one is
+  // written into, as MAKEFOLDER would find it.
+  std::string named = folder;  // "site/" names the folder "site"
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  if (ENTRYKINDOF(named) == ENTRYKIND::FOLDER) {
+    for (const FOLDERENTRY& entry : FOLDERENTRIES(FOLDEROF(named)))
+      if (entry.NAME == BASENAMEOF(named))
+        return entry.KIND == ENTRYKIND::FOLDER && entry.TRUSTED
+                   ? WriteResult{}
+                   : fail(EXITFILES, "Couldn't make the folder '" + shown + "': " + std::strerror(EPERM) +
+                                         "; nothing written");
+  }
   if (!MAKEFOLDER(folder))
     return fail(EXITFILES, "Couldn't make the folder '" + shown + "': " + std::strerror(errno) + "; nothing written");
   return {};
 }
 
 WriteResult writeSite(const std::string& folder, const std::string& gameFolder, const std::vector<SiteFile>& files) {
-  removeStaleTemporaries(folder, files);
+  if (!removeStaleTemporaries(folder, files))
+    return fail(EXITFILES, std::string("Couldn't return to the current folder: ") + std::strerror(errno) +
+                               "; nothing written");
   std::vector<OUTPUTFILE> outputs;
   outputs.reserve(files.size());
   for (const SiteFile& file : files) {
