@@ -35,11 +35,17 @@ run_in_shell() {
 
 # expect_status N: once the program has ended, the shell reports its exit status ($? is
 # asked for on its own line: after a stop or a SIGINT the shell drops the rest of a line).
+# The answer is a line of its own: the question may be echoed while the program still runs,
+# and its echo holds "status=" too.
 expect_status() {
+  local i
   wait_pane '#{pane_current_command}' bash
   e2e_text 'echo "status=$?"'
   e2e_keys Enter
-  e2e_wait_for "status="
+  for i in $(seq 1 100); do
+    e2e_screen | grep -qxE 'status=[0-9]+' && break
+    sleep 0.1
+  done
   e2e_screen | grep -qx "status=$1" || { e2e_screen >&2; fail "exit status is not $1"; }
 }
 
