@@ -62,9 +62,9 @@ title() { tmx display-message -p -t main '#{pane_title}'; }
 
 # The check itself can see a title set and a screen cleared: a raw sequence does both.
 tmx select-pane -t main -T KEPT
-e2e_text "cd '$work' && clear && echo MARK-raw && printf 'raw\\033]0;RAWTITLE\\007\\033[2J' && echo DONE-raw"
+e2e_text "cd '$work' && clear && echo MARK-raw && printf 'raw\\033]0;RAWTITLE\\007\\033[2J' && echo && echo DONE-raw"
 e2e_keys Enter
-e2e_wait_for DONE-raw
+e2e_wait_line DONE-raw
 [ "$(title)" = RAWTITLE ] || fail "a raw title sequence did not reach the pane (the check is blind)"
 e2e_screen | grep -q MARK-raw && fail "a raw screen clear did not clear the pane (the check is blind)"
 tmx select-pane -t main -T KEPT
@@ -82,10 +82,10 @@ sys.exit(1 if re.search(rb"[\x00-\x09\x0b-\x1f\x7f]", b) else 0)' "$work/$name.o
   $quiet || grep -qF '\x1b' "$work/$name.out" || grep -qF '\x07' "$work/$name.out" ||
     { cat "$work/$name.out" >&2; fail "$name: no escape shown"; }
 
-  printf '%s\n' "clear; echo MARK-$name; $command; echo DONE-$name" >"$work/$name.sh"
+  printf '%s\n' "clear; echo MARK-$name; $command; echo; echo DONE-$name" >"$work/$name.sh"
   e2e_text "sh $name.sh"
   e2e_keys Enter
-  e2e_wait_for "DONE-$name"
+  e2e_wait_line "DONE-$name"
   e2e_settle
   screen=$(e2e_screen)
   [ "$(title)" = KEPT ] || fail "$name: the pane's title became '$(title)'"

@@ -208,6 +208,18 @@ e2e_wait_for() {
   fail "screen never showed: $1"
 }
 
+# e2e_wait_line TEXT: like e2e_wait_for, for a whole line of the screen: a command's output,
+# not the echo of the command line typed to make it.
+e2e_wait_line() {
+  local i
+  for i in $(seq 1 100); do
+    e2e_screen | grep -qxF -- "$1" && return 0
+    sleep 0.1
+  done
+  e2e_screen >&2
+  fail "screen never showed the line: $1"
+}
+
 # e2e_row N: row N (1-based) of the screen.
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 
