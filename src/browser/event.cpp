@@ -169,18 +169,14 @@ bool leaveConfirmed() {
   std::string why;
   if (READONLY && !REGAINLOCK(&why)) return ASK(READONLYQUIT) == 1;
   QUESTION("Do you want to save changes?");
-  for (;;) {
-    const int key = GETKEY();
-    if (key == console::keys::EXTENDED) {
-      GETKEY();
-    } else if (key == 'y' || key == 'Y') {
+  switch (ANSWERTHREE("back to the list")) {
+    case 1:
       SAVE(0);
       return MODIFIED == 0;
-    } else if (key == 'n' || key == 'N') {
+    case 0:
       return true;
-    } else if (key == console::keys::ESC) {
+    default:
       return false;
-    }
   }
 }
 

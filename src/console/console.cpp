@@ -159,6 +159,44 @@ int16_t ASK(const char* text) {
   return q.answer;
 }
 
+namespace {
+
+// What the keys of a question of three work on: its answer once given (-2 until then), and
+// what Esc does there.
+struct ThreeAnswers {
+  int16_t answer = -2;
+  const char* escape = "";
+};
+
+void yesOfThree(ThreeAnswers& q, int) { q.answer = 1; }
+void noOfThree(ThreeAnswers& q, int) { q.answer = 0; }
+void escapeOfThree(ThreeAnswers& q, int) { q.answer = -1; }
+const char* escapeText(const ThreeAnswers& q) { return q.escape; }
+void threeHelp(ThreeAnswers&, int);
+
+// The keys of a question of y, n and Esc (leaving with unsaved changes, the journal's offer),
+// in the order of its help window. Other keys are not answers.
+constexpr KEYENTRY<ThreeAnswers> THREEANSWERKEYS[] = {
+    {{'y', 'Y'}, "y, Y", "yes", yesOfThree},
+    {{'n', 'N'}, "n, N", "no", noOfThree},
+    {{k::ESC}, "Esc", "", escapeOfThree, nullptr, nullptr, escapeText},
+    {{EXTKEY(k::F1), '?'}, "F1, ?", "this help", threeHelp},  // and the question waits on
+};
+static_assert(KEYSUNIQUE(THREEANSWERKEYS));
+
+void threeHelp(ThreeAnswers& q, int) {
+  SHOWHELP("Keys of a question", {}, HELPKEYSOF(THREEANSWERKEYS, q));
+}
+
+}  // namespace
+
+int16_t ANSWERTHREE(const char* escape) {
+  ThreeAnswers q;
+  q.escape = escape;
+  while (q.answer == -2) DISPATCHKEY(THREEANSWERKEYS, q, READKEYCODE());
+  return q.answer;
+}
+
 void PPRINT(const char* text) {
   if (!PRINTTERI) {
     console::screen().write(text);

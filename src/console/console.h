@@ -32,6 +32,9 @@ void QUESTION(const char* text); // a question on row 1: rows 2 and 3 blank whil
 void WAITKEY();
 int16_t WAITMESSAGE(const char* text);  // 1 when the key was Esc
 int16_t ASK(const char* text);          // 1 when the key was y or Y
+// The answer to a question of three already shown: 1 for y or Y, 0 for n or N, -1 for Esc,
+// whose meaning escape names in the help; any other key leaves the question standing.
+int16_t ANSWERTHREE(const char* escape);
 void PPRINT(const char* text);
 
 // One key byte, waiting (extended keys arrive as 0, then the scan code).

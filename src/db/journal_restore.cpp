@@ -6,7 +6,6 @@
 
 #include "console/console.h"
 #include "console/formatted.h"
-#include "console/keys.h"
 #include "db/backups.h"
 #include "db/game_files.h"
 #include "db/game_folder.h"
@@ -159,22 +158,17 @@ bool OFFERJOURNAL() {
   CENTER(FORMATTED("(%d change%s). Restore them? (y/n, Esc ends the program)", static_cast<int>(count),
                    count == 1 ? "" : "s")
              .c_str());
-  for (;;) {
-    const int key = GETKEY();
-    if (key == console::keys::EXTENDED) {
-      GETKEY();
-    } else if (key == console::keys::ESC) {
-      OFFERED = {};
-      return false;
-    } else if (key == 'n' || key == 'N') {
-      STARTNOTICE.clear();
-      notice(putAside("The unsaved changes were not restored: the files are as last saved"));
-      JOURNALBEGIN(ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING);
-      OFFERED = {};
-      return true;
-    } else if (key == 'y' || key == 'Y') {
-      break;
-    }
+  const int16_t answer = ANSWERTHREE("end the program, the files untouched");
+  if (answer < 0) {
+    OFFERED = {};
+    return false;
+  }
+  if (answer == 0) {
+    STARTNOTICE.clear();
+    notice(putAside("The unsaved changes were not restored: the files are as last saved"));
+    JOURNALBEGIN(ENTRYOF(JOURNALNAME).KIND == ENTRYKIND::MISSING);
+    OFFERED = {};
+    return true;
   }
   // A damaged record ends the restore; the journal as found is kept for whoever wants
   // to look at it. Otherwise this run's journal, holding the restored changes, replaces it.

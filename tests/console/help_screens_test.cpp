@@ -21,7 +21,11 @@ void textPrompt() {
   GETSTRING("Find", value, 20);
 }
 void numberPrompt() { GETLONG("Goals", 12, -5, 99); }
-void question() { ASK("Do you want to save changes?"); }
+void question() { ASK("Are you sure to save?"); }
+void questionOfThree() {
+  QUESTION("Do you want to save changes?");
+  ANSWERTHREE("back to the list");
+}
 
 }  // namespace
 
@@ -40,6 +44,8 @@ TEST(HelpScreens, PromptsAndQuestions) {
       {"question", question, 0, "", true},
       {"question-question-mark", question, 0, "", false},
       {"question-50-rows", question, 1, "", true},
+      {"question-of-three", questionOfThree, 0, "", true},
+      {"question-of-three-question-mark", questionOfThree, 0, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -154,6 +154,34 @@ TEST_F(Console, AnswersOfQuestionsAndWaits) {
   }
 }
 
+// A question of three answers: y and n in either case and Esc answer; every other key,
+// the extended keys whose scan codes equal an answer among them, leaves it standing.
+TEST_F(Console, AnswersOfAQuestionOfThree) {
+  struct Case {
+    const char* name;
+    void (*keys)(console::ScriptedBackend&);
+    int answer;
+  } cases[] = {
+      {"y", [](console::ScriptedBackend& s) { s.key('y'); }, 1},
+      {"Y", [](console::ScriptedBackend& s) { s.key('Y'); }, 1},
+      {"n", [](console::ScriptedBackend& s) { s.key('n'); }, 0},
+      {"N", [](console::ScriptedBackend& s) { s.key('N'); }, 0},
+      {"Esc", [](console::ScriptedBackend& s) { s.key(keys::ESC); }, -1},
+      {"Enter, then y", [](console::ScriptedBackend& s) { s.key(keys::ENTER).key('y'); }, 1},
+      {"a letter, then Esc", [](console::ScriptedBackend& s) { s.key('q').key(keys::ESC); }, -1},
+      {"extended 121, then n", [](console::ScriptedBackend& s) { s.ext('y').key('n'); }, 0},
+      {"extended 27, then y", [](console::ScriptedBackend& s) { s.ext(keys::ESC).key('y'); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::ScopedScript script;
+    c.keys(*script);
+    script->key('z');
+    EXPECT_EQ(ANSWERTHREE("back"), c.answer);
+    EXPECT_EQ(GETKEY(), 'z');
+  }
+}
+
 // Row 3 (the list's status line, to column 80) is blanked whole while the question asks.
 TEST_F(Console, AskShowsTheQuestionAlone) {
   fillRow(3);
