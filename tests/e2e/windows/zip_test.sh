@@ -55,4 +55,4 @@ print("\n".join(problems))
 EOF
 ) || fail "could not read the zip: $out"
 [ -z "$out" ] || fail "the zip $(basename "$zip"):"$'\n'"$out"
-pass "the zip holds the five programs, their manual pages as text, the README and the licence"
+pass "the zip holds the six programs, their manual pages as text, the README and the licence"
