@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "db/player_layout.h"
 #include "db/team_layout.h"
 
 // "First Last" of the player with this key.db offset: the two names joined by one blank.
 std::string PLAYERNAME(uint16_t key);
+
+// The same text written into out, which has room for PLAYERNAMECAPACITY bytes, without a
+// terminating NUL; its length. For the loops that read a name per row without allocating.
+constexpr size_t PLAYERNAMECAPACITY = 2 * NAMEFIELDSIZE + 1;
+size_t PLAYERNAMEINTO(uint16_t key, char* out);
 
 // The long name of team record `team`, at most `most` bytes: the whole field unless a
 // caller keeps to the 20 characters a stored name holds (TEAMNAMECHARACTERS: the find, and

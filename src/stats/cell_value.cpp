@@ -56,7 +56,7 @@ size_t appendField(char* out, size_t n, const uint8_t* field) {
   std::memcpy(out + n, field, WIDTH);
   return n + fieldLength<WIDTH>(field);
 }
-static_assert(2 * NAMEFIELDSIZE + 1 <= COLUMNTEXTCAPACITY && TEAMNAMECHARACTERS <= COLUMNTEXTCAPACITY &&
+static_assert(PLAYERNAMECAPACITY <= COLUMNTEXTCAPACITY && TEAMNAMECHARACTERS <= COLUMNTEXTCAPACITY &&
               TEAMCODESIZE <= COLUMNTEXTCAPACITY);
 
 // Decimals of the derived values that the rows print as scaled integers; the goalies'
@@ -135,11 +135,7 @@ size_t READTEXT(const TEXTREADER& r, const LISTENTRY& entry, char* out) {
   switch (r.how) {
     case R::FIRSTNAME: return appendField<NAMEFIELDSIZE>(out, 0, key + FIRSTNAME);
     case R::LASTNAME: return appendField<NAMEFIELDSIZE>(out, 0, key + LASTNAME);
-    case R::NAME: {
-      size_t n = appendField<NAMEFIELDSIZE>(out, 0, key + FIRSTNAME);
-      out[n++] = ' ';
-      return appendField<NAMEFIELDSIZE>(out, n, key + LASTNAME);
-    }
+    case R::NAME: return PLAYERNAMEINTO(entry.RECORD, out);
     case R::PLAYERTEAM: return appendField<TEAMCODESIZE>(out, 0, TEAMRECORD(TEAMTABLE, key[PLAYERTEAM]) + TEAMCODE);
     case R::TEAMCODE: return appendField<TEAMCODESIZE>(out, 0, TEAMRECORD(TEAMTABLE, entry.RECORD) + TEAMCODE);
     case R::TEAMNAME:
