@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/cp437.h"
+#include "console/utf8.h"
 #include "stats/cell_value.h"
 #include "stats/column_names.h"
 #include "stats/columns.h"
@@ -57,13 +59,9 @@ struct Parsed {
   int root = -1;
 };
 
-// Positions are counted in characters: the bytes of a UTF-8 sequence are one.
-std::string at(const std::string& text, size_t offset) {
-  size_t n = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
-  return " at " + std::to_string(n);
-}
+// Positions are counted in characters: the text is the game's code page 437 (the names'),
+// one byte a character.
+std::string at(const std::string&, size_t offset) { return " at " + std::to_string(offset + 1); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isOpChar(char c) { return c == '=' || c == '!' || c == '<' || c == '>' || c == '~'; }
@@ -647,6 +645,38 @@ int keepPassing(const Test& t, bool negated, LISTENTRY* entries, int count, char
 bool validKind(int16_t kind) { return kind >= 0 && kind <= 2; }
 
 }  // namespace
+
+// Code page 437 text as UTF-8, for the messages of SETLISTFILTERUTF8.
+std::string utf8Of(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x80) out += c;
+    else console::appendUtf8(&out, console::cp437Glyph(b));
+  }
+  return out;
+}
+
+bool SETLISTFILTERUTF8(const std::string& utf8, std::string* error) {
+  std::string text;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t start = i;
+    const long c = console::decodeUtf8(utf8, i);
+    const int byte = c < 0 ? -1 : c < 0x80 ? static_cast<int>(c) : console::cp437Byte(static_cast<char32_t>(c));
+    if (byte < 0) {
+      if (error)
+        *error = (c < 0 ? std::string("a byte that is not UTF-8")
+                        : "'" + utf8.substr(start, i - start) + "', a character the league's names cannot hold,") +
+                 at(text, text.size());
+      return false;
+    }
+    text += static_cast<char>(byte);
+  }
+  std::string message;
+  const bool set = SETLISTFILTER(text, &message);
+  if (!set && error) *error = utf8Of(message);
+  return set;
+}
 
 bool SETLISTFILTER(const std::string& text, std::string* error) {
   std::string message;

@@ -36,10 +36,15 @@
 
 // Sets the filter from text; "" (or blanks) clears it. On an error returns false, keeps the
 // filter that was set, and writes "unknown column 'GPP' at 1" / "expected a number after
-// '>=' at 5" style messages (position counted from 1, in characters of the text) to *error.
+// '>=' at 5" style messages (position counted from 1, in characters of the text, which is
+// code page 437 as the names are) to *error.
 // A filter is refused when it applies to no list kind at all.
 bool SETLISTFILTER(const std::string& text, std::string* error);
-const std::string& LISTFILTERTEXT();  // the text as set ("" when none)
+// The same for a filter given in UTF-8 (the tools' command lines): the text is taken to the
+// game's code page 437, which the names and the filter compare in, and *error is UTF-8. A
+// character the code page lacks is an error at its place.
+bool SETLISTFILTERUTF8(const std::string& utf8, std::string* error);
+const std::string& LISTFILTERTEXT();  // the text as set, code page 437 ("" when none)
 bool LISTFILTERON();                  // a filter is set
 // "" when the filter applies to this kind, else why not (a condition names a column the
 // kind lacks: "no column 'SPD' in the teams list"); the filter is then not applied to it.

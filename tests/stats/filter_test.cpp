@@ -343,7 +343,7 @@ TEST_F(Filter, RefusedTextsSayWhereAndWhy) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"GPP>3", "unknown column 'GPP' at 1"},
       {"P=D and GPP>3", "unknown column 'GPP' at 9"},
-      {"name='\xc3\xb6' and GPP>1", "unknown column 'GPP' at 14"},  // characters, not bytes
+      {"name='\x94\x94' and GPP>1", "unknown column 'GPP' at 15"},  // code page 437: a byte a character
       {"GP>=abc", "expected a number after '>=' at 5"},
       {"GP>=", "expected a value after '>=' at 5"},
       {"GP 20", "expected an operator (= != < <= > >= ~) after 'GP' at 4"},
@@ -368,6 +368,27 @@ TEST_F(Filter, RefusedTextsSayWhereAndWhy) {
     EXPECT_EQ(LISTFILTERTEXT(), "P=D") << "a refused text keeps the filter: " << text;
   }
   EXPECT_EQ(listed(KINDPLAYERS), ANN + BOB);
+}
+
+// A filter from a command line is UTF-8: it is taken to code page 437, which the names are
+// in (so that name~ö finds the byte 0x94), its places are counted in its characters, and
+// its messages come back as UTF-8; a character the code page lacks is refused at its place.
+TEST_F(Filter, AUtf8FilterComparesInTheNamesCodePage) {
+  std::string error;
+  ASSERT_TRUE(SETLISTFILTERUTF8("name~\xc3\xb6 or T=\xc3\x89S", &error)) << error;
+  EXPECT_EQ(LISTFILTERTEXT(), "name~\x94 or T=\x90S");
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"name='\xc3\xb6\xc3\xb6' and GPP>1", "unknown column 'GPP' at 15"},
+      {"\xc3\xb6>1", "unknown column '\xc3\xb6' at 1"},
+      {"name~'\xe2\x82\xac'", "'\xe2\x82\xac', a character the league's names cannot hold, at 7"},
+      {"name~\xff", "a byte that is not UTF-8 at 6"},
+  };
+  for (const auto& [text, message] : cases) {
+    error.clear();
+    EXPECT_FALSE(SETLISTFILTERUTF8(text, &error)) << text;
+    EXPECT_EQ(error, message) << text;
+    EXPECT_EQ(LISTFILTERTEXT(), "name~\x94 or T=\x90S") << "a refused text keeps the filter: " << text;
+  }
 }
 
 // A filter whose columns one kind lacks (or names ambiguously, or with more decimals than it

@@ -181,6 +181,24 @@ TEST(SiteWrite, AFolderThatIsThereKeepsItsPermissions) {
   }
 }
 
+// A site folder named by a symbolic link is refused as a link, written with or without a
+// trailing slash (with one, the folder it leads to was written into, though another
+// account may have chosen it), and the folder it leads to is untouched.
+TEST(SiteWrite, AFolderThatIsALinkIsRefusedHoweverItIsWritten) {
+  const OldSite s;
+  const fs::path link = s.root.path() / "link";
+  fs::create_symlink(s.site, link);
+  const auto before = entries(s.site);
+  for (const std::string suffix : {"", "/", "//"}) {
+    SCOPED_TRACE("link" + suffix);
+    const rinksite::WriteResult result = rinksite::prepareSiteFolder(link.string() + suffix, "link" + suffix);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.message, "Couldn't write the site into 'link" + suffix +
+                                  "': a symbolic link, not a folder (name the folder it leads to); nothing written");
+  }
+  EXPECT_EQ(entries(s.site), before);
+}
+
 // The program killed (SIGKILL, by strace) at each system call from the first temporary it
 // opens in the site's folder to its first rename: the folder holds the old site, byte for
 // byte, beside the temporaries of the killed runs; the next run removes every one of them

@@ -79,6 +79,32 @@ TEST(SiteWhere, EachTableHoldsTheExportsRowsForItsFilter) {
   }
 }
 
+// A board the filter leaves empty says that the filter emptied it (P=D keeps no goalie),
+// not merely that no goalie has played enough; without a filter the games decide alone.
+TEST(SiteWhere, ABoardTheFilterEmptiesSaysSo) {
+  fixture::TempDir dir;
+  tooltest::sampleLeague(dir.path() / "L");
+  const struct {
+    std::vector<std::string> extra;
+    const char* says;
+  } cases[] = {
+      {{"--where", "P=D"}, "<p class=\"filter\">Filter: P=D</p>\n<p class=\"empty\">No goalie passes the filter and qualifies. "},
+      {{"--qualify", "9999"}, "<h3>Save percentage</h3>\n<p class=\"empty\">No goalie qualifies. "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    fs::remove_all(dir.path() / "out");
+    std::vector<std::string> args = {"--dir", "L", "--output", "out"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ToolRun run = tooltest::run("rinktool-site", args, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = fixture::readText(dir.path() / "out" / "index.html");
+    const size_t save = page.find("<h3>Save percentage</h3>");
+    ASSERT_NE(save, std::string::npos);
+    EXPECT_NE(page.find(c.says, save), std::string::npos) << page.substr(save, 400);
+  }
+}
+
 // A filter that cannot be read, or fits no list, is the export's usage error: nothing made.
 TEST(SiteWhere, AMistakeInTheFilterWritesNothing) {
   fixture::TempDir dir;

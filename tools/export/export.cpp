@@ -73,8 +73,9 @@ int runExport(const std::vector<std::string>& args) {
     ERRORLINE(console::visibleText(message));
     return EXITUSAGE;
   };
-  if (!SETLISTFILTER(o.where, &error)) return filterError(error);
-  if (const std::string refusal = LISTFILTERERROR(o.kind); !refusal.empty()) return filterError(refusal);
+  if (!SETLISTFILTERUTF8(o.where, &error)) return filterError(error);
+  if (const std::string refusal = LISTFILTERERROR(o.kind); !refusal.empty())
+    return filterError(rinkexport::toUtf8(refusal));
 
   // Read the league exactly as the editor's start-up does, in its folder.
   HeldFolder start;  // the folder the tool was started in

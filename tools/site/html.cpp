@@ -85,14 +85,14 @@ std::string whereAttribute(int16_t kind, const std::string& also) {
   const bool filtered = LISTFILTERON() && LISTFILTERERROR(kind).empty();
   if (!filtered && also.empty()) return "";
   const std::string where = !filtered ? also : also.empty() ? LISTFILTERTEXT() : "(" + LISTFILTERTEXT() + ") and " + also;
-  return " data-where=\"" + escapeHtml(where) + "\"";
+  return " data-where=\"" + leagueText(where) + "\"";
 }
 
 std::string filterNote(int16_t kind) {
   if (!LISTFILTERON()) return "";
   const std::string why = LISTFILTERERROR(kind);
-  return why.empty() ? "<p class=\"filter\">" + escapeHtml(LISTFILTERTITLE(kind)) + "</p>\n"
-                     : "<p class=\"filter\">Filter not applied here: " + escapeHtml(why) + "</p>\n";
+  return why.empty() ? "<p class=\"filter\">" + leagueText(LISTFILTERTITLE(kind)) + "</p>\n"
+                     : "<p class=\"filter\">Filter not applied here: " + leagueText(why) + "</p>\n";
 }
 
 std::string teamLink(int16_t team) {

@@ -13,6 +13,7 @@
 #include "site/charts.h"
 #include "site/html.h"
 #include "stats/columns.h"
+#include "stats/filter.h"
 #include "stats/lists.h"
 #include "stats/state.h"
 
@@ -147,8 +148,11 @@ std::string board(const Board& b, bool playoffs, bool changes, int minimum, cons
 
   const std::string player = goalies ? "goalie" : "skater";
   std::string out = "<section class=\"leaders\">\n<h3>" + escapeHtml(b.title) + "</h3>\n";
+  // An empty board under a filter is empty by the filter, which it says, as the tables do.
   if (qualified.empty())
-    return out + "<p class=\"empty\">No " + player + " qualifies. " + escapeHtml(rule) + ".</p>\n</section>\n";
+    return out + filterNote(b.kind) + "<p class=\"empty\">No " + player +
+           (LISTFILTERON() && LISTFILTERERROR(b.kind).empty() ? " passes the filter and qualifies. " : " qualifies. ") +
+           escapeHtml(rule) + ".</p>\n</section>\n";
 
   std::string arguments = std::string("--list ") + (goalies ? "goalies" : "players") +
                           " --page 1 --all --sort " + b.sortArgument + (b.descending ? " --desc" : "");

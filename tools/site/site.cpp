@@ -40,7 +40,7 @@ int runSite(const std::vector<std::string>& args) {
   if (const int status = parseOptions(args, &o); status >= 0) return status;
   // A mistake in the filter is a usage error, found before any file is read.
   std::string filterError;
-  if (!SETLISTFILTER(o.where, &filterError)) {
+  if (!SETLISTFILTERUTF8(o.where, &filterError)) {
     ERRORLINE(console::visibleText(filterError));  // as the export says it: the place and the reason
     return EXITUSAGE;
   }

@@ -63,6 +63,11 @@ WriteResult prepareSiteFolder(const std::string& folder, const std::string& show
   // written into, as MAKEFOLDER would find it.
   std::string named = folder;  // "site/" names the folder "site"
   while (named.size() > 1 && named.back() == '/') named.pop_back();
+  // A link is never written through, however it is named: "site/" would follow what
+  // "site" refuses, into a folder another account chose.
+  if (ENTRYKINDOF(named) == ENTRYKIND::LINK)
+    return fail(EXITFILES, "Couldn't write the site into '" + shown +
+                               "': a symbolic link, not a folder (name the folder it leads to); nothing written");
   if (ENTRYKINDOF(named) == ENTRYKIND::FOLDER) {
     for (const FOLDERENTRY& entry : FOLDERENTRIES(FOLDEROF(named)))
       if (entry.NAME == BASENAMEOF(named))
@@ -71,7 +76,7 @@ WriteResult prepareSiteFolder(const std::string& folder, const std::string& show
                    : fail(EXITFILES, "Couldn't make the folder '" + shown + "': " + std::strerror(EPERM) +
                                          "; nothing written");
   }
-  if (!MAKEFOLDER(folder))
+  if (!MAKEFOLDER(named))
     return fail(EXITFILES, "Couldn't make the folder '" + shown + "': " + std::strerror(errno) + "; nothing written");
   return {};
 }
