@@ -647,7 +647,7 @@ bool validKind(int16_t kind) { return kind >= 0 && kind <= 2; }
 }  // namespace
 
 // Code page 437 text as UTF-8, for the messages of SETLISTFILTERUTF8.
-std::string utf8Of(const std::string& cp437) {
+static std::string utf8Of(const std::string& cp437) {
   std::string out;
   for (char c : cp437) {
     const auto b = static_cast<uint8_t>(c);
