@@ -366,7 +366,13 @@ constexpr KEYENTRY<ListScreen> LISTKEYS[] = {
 };
 static_assert(KEYSUNIQUE(LISTKEYS));
 
-void help(ListScreen& s, int) { LISTHELP(HELPKEYSOF(LISTKEYS, s)); }
+// A resize while it is open lays the list out for the new size under a window laid out anew.
+void help(ListScreen& s, int) {
+  while (LISTHELP(HELPKEYSOF(LISTKEYS, s))) {
+    followTerminal();
+    SHOWSTATUSLINE(MARKEDPLAYER);
+  }
+}
 
 }  // namespace
 

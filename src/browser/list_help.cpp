@@ -42,6 +42,6 @@ std::vector<std::string> nowShown() {
 
 }  // namespace
 
-void LISTHELP(const std::vector<HELPKEY>& keys) {
-  SHOWHELP("Keys of the list screen", nowShown(), keys);
+bool LISTHELP(const std::vector<HELPKEY>& keys) {
+  return SHOWHELP("Keys of the list screen", nowShown(), keys, true);
 }

@@ -5,4 +5,5 @@
 
 #include "console/help.h"
 
-void LISTHELP(const std::vector<HELPKEY>& keys);
+// True when a change of the terminal's size closed it (see SHOWHELP).
+bool LISTHELP(const std::vector<HELPKEY>& keys);

@@ -62,8 +62,8 @@ std::string keyCell(const HELPKEY& key, size_t width) {
 
 }  // namespace
 
-void SHOWHELP(const std::string& title, const std::vector<std::string>& notes,
-              const std::vector<HELPKEY>& keys) {
+bool SHOWHELP(const std::string& title, const std::vector<std::string>& notes,
+              const std::vector<HELPKEY>& keys, bool followResize) {
   const SavedScreen saved;
   const int screenRows = console::screen().rows();
   const size_t innerMax = console::COLUMNS - 4;  // a frame and a blank on each side
@@ -117,6 +117,8 @@ void SHOWHELP(const std::string& title, const std::vector<std::string>& notes,
   console::screen().showCursor(false);
 
   // Any key closes it; an extended key is read whole.
-  if (GETKEY() == console::keys::EXTENDED) GETKEY();
+  const int key = followResize ? GETKEYORRESIZE() : GETKEY();
+  if (key == console::keys::EXTENDED) GETKEY();
   saved.restore();
+  return key == console::keys::RESIZED;
 }

@@ -64,6 +64,25 @@ row=$(cursor_row)
 [ "$(entry_rows)" = 36 ] || fail "back to 120 x 40: $(entry_rows) list rows, not 36"
 pass "a resize to 80 x 25 and back keeps the cursor's entry in view"
 
+# The help window follows a resize as well: opened on 40 rows (one column of keys), the pane
+# made 80 x 25 shows it laid out again, whole, in two columns over the list (it stayed cut
+# at the 25th row, its closing line out of view, until a key closed it).
+e2e_keys F1; e2e_wait_for "any key closes"; e2e_settle
+e2e_screen | grep -q "PgUp, PgDn.*play-offs or season" && fail "40 rows: the help is already in two columns"
+tmx resize-window -t main -x 80 -y 25
+e2e_wait_for "any key closes"; e2e_settle
+e2e_screen | grep -q "┌.* Keys of the list screen .*┐" || { e2e_screen >&2; fail "80 x 25: the help's top is out of view"; }
+e2e_screen | grep -q "PgUp, PgDn.*play-offs or season" || { e2e_screen >&2; fail "80 x 25: the help is not laid out again"; }
+e2e_row 3 | grep -q "$(sed 's/^ *[0-9]* [A-Z]* [A-Z] [0-9]* \(.*[a-z]\) .*/\1/' <<<"$entry")" ||
+  fail "80 x 25: the status row under the help is '$(e2e_row 3)'"
+e2e_keys x; e2e_wait_for "Cnt T   P No Name"; e2e_settle
+e2e_screen | grep -q "any key closes" && fail "a key did not close the help after the resize"
+[ "$(e2e_row "$(cursor_row)")" = "${entry:0:80}" ] || fail "after the help: the cursor left its entry"
+tmx resize-window -t main -x 120 -y 40
+e2e_settle
+[ "$(entry_rows)" = 36 ] || fail "after the help, back to 120 x 40: $(entry_rows) list rows, not 36"
+pass "the help window is laid out again after a resize"
+
 # M: 25 rows on the tall pane, kept through a resize; M again: the pane's height.
 e2e_keys m; e2e_settle
 [ "$(entry_rows)" = 21 ] || fail "M on 40 rows: $(entry_rows) list rows, not 21"
