@@ -112,7 +112,7 @@ int parseOptions(const std::vector<std::string>& args, Options* options) {
        "saves\") or by its header where that is unique in the list (\"GP\");\n"
        "default: name (players and goalies by last, then first name)",
        [&](const std::string& v) { return v.empty() ? "option '--sort' needs a column" : (o.sort = v, ""); }},
-      {"--desc", 0, nullptr, "descending order (default: ascending); ties stay in name order",
+      {"--desc", 0, nullptr, "descending order (default: ascending); ties in name order, in the same direction (Z to A)",
        [&](const std::string&) { return o.descending = true, ""; }},
       {"--where", 0, "EXPR",
        "only the rows that pass the filter EXPR, conditions on the\n"
