@@ -177,7 +177,7 @@ bool fieldMayHold(const uint8_t* field, uint64_t fold, uint64_t spread) {
 
 bool TEXTMAYHOLD(const TEXTREADER& r, const LISTENTRY& entry, uint8_t c) {
   using R = TEXTREADER;
-  if (c == 0 || c == ' ') return true;  // NUL ends the fields; a blank joins the name
+  if (c == 0 || c == ' ' || c >= 0x80) return true;  // NUL ends the fields; a blank joins the name
   const uint64_t ones = 0x0101010101010101u;
   const uint64_t fold = c >= 'a' && c <= 'z' ? 0x20 * ones : 0;
   const uint64_t spread = c * ones;

@@ -71,7 +71,8 @@ size_t READTEXT(const TEXTREADER& reader, const LISTENTRY& entry, char* out);
 // Whether the text READTEXT writes for entry may hold byte c in either ASCII case: false
 // only when no byte it would be made of is c (its stored fields are scanned whole, past a
 // NUL too, without the copy), so that a search for a text holding c may skip the read. A
-// blank or NUL is always taken as possible.
+// blank or NUL is always taken as possible, and so is a byte of the upper half (an accented
+// small letter may stand as its capital there).
 bool TEXTMAYHOLD(const TEXTREADER& reader, const LISTENTRY& entry, uint8_t c);
 // The text of a text column's value into *out (its capacity kept); empty for a number column.
 void COLUMNTEXT(int16_t kind, int16_t column, const LISTENTRY& entry, std::string* out);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/cp437_case.h"
 #include "console/utf8.h"
 #include "stats/cell_value.h"
 #include "stats/column_names.h"
@@ -367,12 +368,16 @@ std::unique_ptr<Filter>& current() {
 
 const char* const KINDLISTS[3] = {"players", "goalies", "teams"};
 
-// Texts compare in any case of the ASCII letters; the bytes of code page 437's upper half
-// stay as they are.
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// Texts compare in any case, as the find does: the ASCII letters and the accented capitals
+// code page 437 has (Ä and ä are one letter).
+char lowerText(char c) {
+  const auto b = static_cast<uint8_t>(c);
+  if (b < 0x80) return b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : c;
+  return static_cast<char>(console::cp437Lower(b));
+}
 
 std::string lowered(std::string s) {
-  for (char& c : s) c = lowerAscii(c);
+  for (char& c : s) c = lowerText(c);
   return s;
 }
 
@@ -389,7 +394,8 @@ uint8_t rarestByte(const std::string& want) {
   uint8_t best = 0;
   size_t bestRank = 0;
   for (char ch : want) {
-    if (ch == ' ' || ch == 0) continue;
+    // An accented small letter may stand as its capital: TEXTMAYHOLD looks for one byte.
+    if (ch == ' ' || ch == 0 || static_cast<uint8_t>(ch) >= 0x80) continue;
     const char* at = std::strchr(COMMON, ch);
     const size_t rank = at ? static_cast<size_t>(at - COMMON) + 1 : sizeof COMMON;
     if (rank > bestRank) best = static_cast<uint8_t>(ch), bestRank = rank;
@@ -524,10 +530,12 @@ bool holds(const char* text, size_t n, const std::string& want) {
   if (m == 0) return true;
   if (m > n) return false;
   const size_t last = n - m;  // the last place want can start
-  if constexpr (std::endian::native != std::endian::little) {
+  // Byte by byte where words are not little-endian, and for an accented first letter (its
+  // capital is another byte, not one bit away).
+  if (std::endian::native != std::endian::little || static_cast<uint8_t>(want[0]) >= 0x80) {
     for (size_t i = 0; i <= last; ++i) {
       size_t j = 0;
-      while (j < m && lowerAscii(text[i + j]) == want[j]) ++j;
+      while (j < m && lowerText(text[i + j]) == want[j]) ++j;
       if (j == m) return true;
     }
     return false;
@@ -547,7 +555,7 @@ bool holds(const char* text, size_t n, const std::string& want) {
       const size_t i = at + static_cast<size_t>(std::countr_zero(places)) / 8;
       if (i > last) return false;
       size_t j = 0;  // from the first byte: a flagged place may be false
-      while (j < m && lowerAscii(text[i + j]) == want[j]) ++j;
+      while (j < m && lowerText(text[i + j]) == want[j]) ++j;
       if (j == m) return true;
     }
   }
@@ -557,7 +565,7 @@ bool holds(const char* text, size_t n, const std::string& want) {
 bool sameText(const char* text, size_t n, const std::string& want) {
   if (n != want.size()) return false;
   for (size_t i = 0; i < n; ++i)
-    if (lowerAscii(text[i]) != want[i]) return false;
+    if (lowerText(text[i]) != want[i]) return false;
   return true;
 }
 

@@ -24,7 +24,7 @@
 // only one column of the list carries it; "T" is the team in the player lists and the ties
 // in the teams list; another abbreviation two columns share is an error naming both.
 // Text columns (team, position, name, shoots, ...) take = and != (whole text, any case,
-// trailing blanks ignored) and ~ (contains, any case). Number columns take = != < <= > >=
+// trailing blanks ignored) and ~ (contains, any case, code page 437 accents too). Number columns take = != < <= > >=
 // with a number as the export prints it: an optional minus sign, digits, and a point with
 // at most as many decimals as the column prints (PCT>=10.5 for a shooting percentage,
 // PCT>=0.905 for a save percentage, GAA<2.5); the comparison is exact, on the scaled

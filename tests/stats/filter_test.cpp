@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437_case.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -283,6 +284,7 @@ TEST(FilterText, TheSkippedReadAgreesWithTheTextOnRawNames) {
       {field("Ann  "), field("Lee   ")},                      // trailing blanks in each
       {field("Ola") .replace(4, 3, "zzq"), field("Vik")},     // bytes past the NUL are no text
       {field("\x8e\x81ke"), field("J\xf6rg")},                 // code page 437's upper half
+      {field("\x99sten"), field("\x84lv")},                    // an accented capital, a small one
       {field("maX"), field("ZZ top")},                        // a match across the blank
   };
   std::vector<uint16_t> keys;
@@ -297,15 +299,15 @@ TEST(FilterText, TheSkippedReadAgreesWithTheTextOnRawNames) {
   COLUMNCNT = 0;
   FLAG = FLAGALL;
   SELECTCOLUMNTABLES();
-  auto lower = [](std::string s) {
-    for (char& c : s) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  auto lower = [](std::string s) {  // any case, as the find folds it
+    for (char& c : s) c = static_cast<char>(console::cp437Lower(static_cast<uint8_t>(c)));
     return s;
   };
   const int16_t name = COLUMNSNAMED(KINDPLAYERS, "name").at(0);
   const std::vector<std::pair<const char*, int16_t>> columns = {
       {"name", name}, {"first_name", FIRSTNAMECOLUMN}, {"last_name", LASTNAMECOLUMN}};
   const std::vector<std::string> needles = {"zzq", "q", "p", "opq", "pq", "z", "zed", "x z", "\x8e\x81",
-                                            "J\xd6rg", "\xf6", "n l", "ann", "lee", "quinn", "x zz", "e"};
+                                            "J\xd6rg", "\xf6", "\x94s", "\x99STEN \x8eL", "\x8e", "\x9a", "n l", "ann", "lee", "quinn", "x zz", "e"};
   int skipped = 0;
   for (uint16_t k : keys) {
     const LISTENTRY e{k, 1};
