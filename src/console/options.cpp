@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/standard_text.h"
+#include "console/visible_text.h"
 
 const char VERSION[] = RINKTOOL_VERSION;
 const char* PROGRAMNAME = "rinktool";
@@ -28,8 +29,10 @@ std::string leftColumn(const OPTIONROW& row) {
 
 void ERRORLINE(const std::string& message) { WRITETEXT(stderr, std::string(PROGRAMNAME) + ": " + message + "\n"); }
 
+// A usage error quotes the user's argument: its control bytes go out as escapes (text
+// escaped already stays as it is).
 int USAGEERROR(const std::string& message) {
-  ERRORLINE(message + " (see " + PROGRAMNAME + " --help)");
+  ERRORLINE(console::visibleText(message) + " (see " + PROGRAMNAME + " --help)");
   return EXITUSAGE;
 }
 

@@ -41,7 +41,8 @@ int PARSEOPTIONS(const PROGRAMTEXT& program, const std::vector<OPTIONROW>& rows,
                  const std::vector<std::string>& args);
 
 // A usage error found after PARSEOPTIONS (options that exclude each other, a missing
-// argument): printed as PARSEOPTIONS prints its own. Returns EXITUSAGE.
+// argument): printed as PARSEOPTIONS prints its own, control bytes as escapes ("\x1b").
+// Returns EXITUSAGE.
 int USAGEERROR(const std::string& message);
 
 // What --help prints.

@@ -188,7 +188,10 @@ void ABANDONOUTPUT(OUTPUTFILE* out) {
 
 ReadOutcome READWHOLEFILE(const std::string& name, size_t maxLength, std::vector<uint8_t>* bytes) {
   HANDLE file = openForReading(name);
-  if (file == INVALID_HANDLE_VALUE) return ReadOutcome::OPENFAILED;
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = errnoOf(GetLastError());  // the reason, as the POSIX build gives it
+    return ReadOutcome::OPENFAILED;
+  }
   const ReadOutcome outcome = readOpen(file, maxLength, bytes);
   CloseHandle(file);
   return outcome;

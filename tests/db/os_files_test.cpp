@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,10 @@ TEST_F(FileSystem, ReadsAWholeRegularFileAndRefusesEverythingElse) {
   EXPECT_TRUE(ISREADABLEFILE("key.db"));
   EXPECT_FALSE(ISREADABLEFILE("folder.db"));
   EXPECT_FALSE(ISREADABLEFILE("missing.db"));
+  // A file that is not there is said to be missing, on every system (the import's message).
+  errno = 0;
+  EXPECT_EQ(READWHOLEFILE("missing.db", 100, &bytes), ReadOutcome::OPENFAILED);
+  EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(FileSystem, NamesAreFoundInAnyCase) {

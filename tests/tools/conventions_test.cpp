@@ -125,4 +125,35 @@ TEST(Conventions, OptionValuesTheSameWayInEveryTool) {
   }
 }
 
+// A user's argument quoted by a usage error reaches the terminal as every message does:
+// its control bytes as visible escapes, never raw (an ESC there sets a title or clears
+// the screen).
+TEST(Conventions, UsageErrorsShowControlBytesOfTheArgumentAsEscapes) {
+  fixture::TempDir dir;
+  const std::string hostile = "Z\x1b]0;T\x07\x9b\r\n";
+  const std::string shown = "Z\\x1b]0;T\\x07\\x9b\\x0d\\x0a";
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    std::string err;  // after "program: "
+  } cases[] = {
+      {"rinktool", {"--" + hostile}, "unknown option '--" + shown + "'"},
+      {"rinktool", {"a", hostile}, "only one folder, not also '" + shown + "'"},
+      {"rinktool-export", {"--list", hostile}, "unknown list '" + shown + "' (players, goalies or teams)"},
+      {"rinktool-export", {"--page=" + hostile}, "page '" + shown + "' out of range: the players have pages 1 to 2"},
+      {"rinktool-export", {hostile}, "unexpected argument '" + shown + "'"},
+      {"rinktool-import", {"--format", hostile, "x"}, "unknown format '" + shown + "' (csv or json)"},
+      {"rinktool-import", {"a", hostile}, "unexpected argument '" + shown + "' (one file at a time)"},
+      {"rinktool-diff", {"--format", hostile, "a", "b"}, "unknown format '" + shown + "' (text, csv or json)"},
+      {"rinktool-sample", {"--" + hostile}, "unknown option '--" + shown + "'"},
+      {"rinktool-site", {hostile}, "unexpected argument '" + shown + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const ToolRun r = tooltest::run(c.program, c.args, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string(c.program) + ": " + c.err + " (see " + c.program + " --help)\n");
+  }
+}
+
 }  // namespace

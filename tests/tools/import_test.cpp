@@ -777,6 +777,24 @@ TEST(ImportSave, NothingIsWrittenWhileTheEditorHasTheLeague) {
   EXPECT_NE(folderBytes(dir.path()).at("teams.db"), before.at("teams.db"));
 }
 
+// A teams.db that is empty or cut short of one whole team holds no team: a row of the
+// teams file is an error that names no range (never "0 to -1").
+TEST(ImportFiles, TeamsOfALeagueWithoutTeams) {
+  for (const size_t length : {size_t{0}, size_t{41}}) {
+    SCOPED_TRACE(length);
+    fixture::TempDir dir, io;
+    sampleLeague(dir.path());
+    fs::resize_file(dir.path() / "teams.db", length);
+    const auto before = folderBytes(dir.path());
+    writeText(io.path() / "teams.csv", "team_index,name\r\n0,Otters\r\n");
+    const ToolRun r = run("rinktool-import", {"--dir", dir.path().string(), "--apply", "teams.csv"}, io.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "rinktool-import: teams.csv:2: team_index: the league has no team 0 (teams.db holds no team)\n"
+                     "rinktool-import: 1 error; nothing written\n");
+    EXPECT_EQ(folderBytes(dir.path()), before);
+  }
+}
+
 TEST(ImportJson, ErrorsNameTheArrayIndex) {
   fixture::TempDir dir, io;
   sampleLeague(dir.path());

@@ -114,6 +114,24 @@ TEST(InterruptedSave, ToolsThatOnlyReadSayItIsWaitingAndWhatTheyShow) {
   }
 }
 
+// The editor's unsaved edits stop --apply; the dry run, which a user runs first, says so.
+TEST(UnsavedEdits, TheImportsDryRunSaysApplyWouldRefuse) {
+  fixture::TempDir league, io;
+  sampleLeague(league.path());
+  writeText(league.path() / ".rinktool-journal", "edits");
+  writeText(io.path() / "one.csv", "key,goals allowed,values\r\n0,0,season\r\n");
+  const auto files = folderBytes(league.path());
+  const ToolRun dry = run("rinktool-import", {"--dir", league.path().string(), "one.csv"}, io.path());
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dry.err, "rinktool-import: note: the league has unsaved edits of the editor in a journal ('.rinktool-journal'); "
+                     "these are the files as last saved, and --apply writes nothing until the editor restores or "
+                     "declines them\n");
+  const ToolRun applied = run("rinktool-import", {"--dir", league.path().string(), "--apply", "one.csv"}, io.path());
+  EXPECT_EQ(applied.status, 1);
+  EXPECT_NE(applied.err.find("unsaved edits of the editor are waiting"), std::string::npos) << applied.err;
+  EXPECT_EQ(folderBytes(league.path()), files);
+}
+
 TEST(InterruptedSave, AManifestThatIsNotOursIsNamedAsNotCompleted) {
   fixture::TempDir league, io;
   sampleLeague(league.path());

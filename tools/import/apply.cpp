@@ -159,7 +159,9 @@ class Importer {
     }
     if (report_.teams) {
       if (n >= MAXTEAMS) {
-        *why = "the league has no team " + std::to_string(n) + " (it has 0 to " + std::to_string(MAXTEAMS - 1) + ")";
+        // An empty or cut teams.db holds no team: no range to name.
+        *why = "the league has no team " + std::to_string(n) +
+               (MAXTEAMS > 0 ? " (it has 0 to " + std::to_string(MAXTEAMS - 1) + ")" : " (teams.db holds no team)");
         return false;
       }
     } else if (n % KEYRECORDSIZE != 0 || n + KEYRECORDSIZE > TABLELENGTH(KEYTABLE)) {

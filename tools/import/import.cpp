@@ -261,8 +261,14 @@ int runImport(const std::vector<std::string>& args) {
                                       "': open the league in the editor to restore or decline them; nothing written");
   }
   if (STARTUP(&error) != 0) return failWith(EXITERRORS, STARTUPFAILURE(error));
-  // A dry run completes nothing: it compares with the files as they are on disk.
-  if (!o.apply) note(PENDINGSAVENOTICE());
+  // A dry run completes nothing: it compares with the files as they are on disk. The
+  // editor's unsaved edits, which --apply would refuse, are said beforehand.
+  if (!o.apply) {
+    if (JOURNALWAITING())
+      note(std::string("the league has unsaved edits of the editor in a journal ('") + JOURNALNAME +
+           "'); these are the files as last saved, and --apply writes nothing until the editor restores or declines them");
+    note(PENDINGSAVENOTICE());
+  }
   PREPARELISTS();
   FLAG = playoffs ? FLAGPLAYOFFS : 0;
   SELECTCOLUMNTABLES();

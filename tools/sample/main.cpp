@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "console/options.h"
+#include "console/visible_text.h"
 #include "db/standard_streams.h"
 #include "db/tables.h"
 #include "sample/league.h"
@@ -78,14 +79,14 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
-    ERRORLINE("cannot create '" + folder + "': " + error.message());
+    ERRORLINE("cannot create '" + console::visibleText(folder) + "': " + error.message());
     return 1;
   }
   const sample::Files files = sample::generateLeague(options);
   for (int id = 0; id < GAMEFILECOUNT; ++id) {
     const std::filesystem::path path = std::filesystem::path(folder) / GAMEFILES[id].NAME;
     if (!writeFile(path, sample::bytesOf(files, static_cast<GAMEFILEID>(id)))) {
-      ERRORLINE("cannot write '" + path.string() + "'");
+      ERRORLINE("cannot write '" + console::visibleText(path.string()) + "'");
       return 1;
     }
   }
