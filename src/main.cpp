@@ -9,6 +9,7 @@
 #include "console/visible_text.h"
 #include "db/game_folder.h"
 #include "db/league_lock.h"
+#include "db/program_arguments.h"
 #include "db/standard_streams.h"
 #include "db/startup.h"
 #include "stats/lists.h"
@@ -26,7 +27,7 @@ int failedStart(const std::string& message) {
 
 int main(int argc, char** argv) {
   KEEPSTANDARDSTREAMS();
-  const COMMANDLINE line = PARSECOMMANDLINE(argc, argv);
+  const COMMANDLINE line = PARSECOMMANDLINE(PROGRAMARGUMENTS(argc, argv));
   if (line.EXITSTATUS >= 0) return line.EXITSTATUS;
   NOLOCK = line.NOLOCK ? 1 : 0;
   std::string error;

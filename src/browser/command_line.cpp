@@ -25,7 +25,7 @@ const char KEYS[] =
 
 }  // namespace
 
-COMMANDLINE PARSECOMMANDLINE(int argc, const char* const* argv) {
+COMMANDLINE PARSECOMMANDLINE(const std::vector<std::string>& args) {
   COMMANDLINE line;
   bool folderGiven = false;
   const PROGRAMTEXT program{
@@ -52,7 +52,7 @@ COMMANDLINE PARSECOMMANDLINE(int argc, const char* const* argv) {
        "nothing then stops a second copy from saving over this one's saves",
        [&](const std::string&) { return line.NOLOCK = true, std::string(); }},
   };
-  const int status = PARSEOPTIONS(program, rows, std::vector<std::string>(argv + (argc > 0), argv + argc));
+  const int status = PARSEOPTIONS(program, rows, args);
   if (status >= 0) {
     COMMANDLINE ended;
     ended.EXITSTATUS = status;

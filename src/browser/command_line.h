@@ -1,6 +1,7 @@
 #pragma once
 // The editor's command line: rinktool [--no-lock] [DIR], rinktool --help | --version.
 #include <string>
+#include <vector>
 
 struct COMMANDLINE {
   int EXITSTATUS = -1;  // -1: run the editor; otherwise end at once with this status
@@ -10,7 +11,7 @@ struct COMMANDLINE {
 
 // Reads the arguments. --help and --version print to standard output and end with 0; an
 // unknown option or a second folder prints a one-line error and ends with 2.
-COMMANDLINE PARSECOMMANDLINE(int argc, const char* const* argv);
+COMMANDLINE PARSECOMMANDLINE(const std::vector<std::string>& args);  // after the program name
 
 // What a start outside a league folder prints: what a league folder is and how to open one.
 std::string NOLEAGUEHINT(const std::string& folder);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -46,11 +45,9 @@ int failWith(const std::string& message) {
 // Loads the league of dir as the editor's start-up does, takes its values and lets the
 // tables go again; the files are only read.
 bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string* error) {
-  std::error_code failure;
-  const std::filesystem::path start = std::filesystem::current_path(failure);
-  if (failure) return *error = "Couldn't open the current folder: " + failure.message(), false;
-  std::filesystem::current_path(dir, failure);
-  if (failure) return *error = "Couldn't open folder '" + dir + "': " + failure.message(), false;
+  HeldFolder start;  // the folder the tool was started in, which the next folder is named from
+  if (!start.ok()) return *error = std::string("Couldn't open the current folder: ") + std::strerror(errno), false;
+  if (!CHANGEFOLDER(dir)) return *error = "Couldn't open folder '" + dir + "': " + std::strerror(errno), false;
   CLEARSCREEN(0);
   const bool ok = STARTUP(error) == 0;
   if (!ok) *error = dir + ": " + STARTUPFAILURE(*error);
@@ -64,8 +61,8 @@ bool valuesOf(const std::string& dir, std::vector<LeagueValue>* out, std::string
     *out = leagueValues();
   }
   RELEASETABLES();
-  std::filesystem::current_path(start, failure);
-  if (failure && ok) return *error = "Couldn't return to the current folder: " + failure.message(), false;
+  if (!start.back() && ok)
+    return *error = std::string("Couldn't return to the current folder: ") + std::strerror(errno), false;
   return ok;
 }
 

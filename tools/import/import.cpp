@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <cstdint>
 
 #include "console/backend.h"
@@ -183,22 +182,6 @@ class SaveMessages : public console::Backend {
   std::vector<std::string> messages;
 };
 
-// Returns to the folder the tool was started in when it goes out of scope.
-class StartFolder {
- public:
-  StartFolder() { start_ = std::filesystem::current_path(error_); }
-  ~StartFolder() {
-    std::error_code ignored;
-    if (!error_) std::filesystem::current_path(start_, ignored);
-  }
-  bool ok() const { return !error_; }
-  std::string why() const { return error_.message(); }
-
- private:
-  std::filesystem::path start_;
-  std::error_code error_;
-};
-
 }  // namespace
 
 int runImport(const std::vector<std::string>& args) {
@@ -234,11 +217,10 @@ int runImport(const std::vector<std::string>& args) {
                                     "' is not season, playoffs, season changes or playoffs changes");
   }
 
-  StartFolder start;
-  if (!start.ok()) return failWith(EXITERRORS, "Couldn't open the current folder: " + start.why());
-  std::error_code changed;
-  if (!o.dir.empty()) std::filesystem::current_path(o.dir, changed);
-  if (changed) return failWith(EXITERRORS, "Couldn't open folder '" + o.dir + "': " + changed.message());
+  HeldFolder start;  // returned to at the end, as the tool was started
+  if (!start.ok()) return failWith(EXITERRORS, std::string("Couldn't open the current folder: ") + std::strerror(errno));
+  if (!o.dir.empty() && !CHANGEFOLDER(o.dir))
+    return failWith(EXITERRORS, "Couldn't open folder '" + o.dir + "': " + std::strerror(errno));
   SaveMessages messages;
   console::setBackend(&messages);
   struct Restore {

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "console/options.h"
 #include "console/visible_text.h"
+#include "db/program_arguments.h"
 #include "db/standard_streams.h"
 #include "db/tables.h"
 #include "sample/league.h"
@@ -28,10 +30,11 @@ bool parseSeed(const char* text, uint64_t* seed) {
 
 bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   if (bytes.size() > MAXFILELENGTH) return false;
-  FILE* out = std::fopen(path.string().c_str(), "wb");
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  const bool written = bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
-  return std::fclose(out) == 0 && written;
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace
@@ -70,23 +73,23 @@ int main(int argc, char** argv) {
        "rosters, and players on no roster besides",
        [&](const std::string&) -> std::string { options.largest = true; return ""; }},
   };
-  const int status = PARSEOPTIONS(program, rows, std::vector<std::string>(argv + (argc > 0), argv + argc));
+  const int status = PARSEOPTIONS(program, rows, PROGRAMARGUMENTS(argc, argv));
   if (status >= 0) return status;
   if (folder.empty()) return USAGEERROR("no folder given");
   if (options.largest && teamsGiven) return USAGEERROR("--largest has its own number of teams");
   if (options.largest) options.teamRecords = 32;
 
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  std::filesystem::create_directories(UTF8PATH(folder), error);
   if (error) {
     ERRORLINE("cannot create '" + console::visibleText(folder) + "': " + error.message());
     return 1;
   }
   const sample::Files files = sample::generateLeague(options);
   for (int id = 0; id < GAMEFILECOUNT; ++id) {
-    const std::filesystem::path path = std::filesystem::path(folder) / GAMEFILES[id].NAME;
+    const std::filesystem::path path = UTF8PATH(folder) / GAMEFILES[id].NAME;
     if (!writeFile(path, sample::bytesOf(files, static_cast<GAMEFILEID>(id)))) {
-      ERRORLINE("cannot write '" + console::visibleText(path.string()) + "'");
+      ERRORLINE("cannot write '" + console::visibleText(folder + "/" + GAMEFILES[id].NAME) + "'");
       return 1;
     }
   }
