@@ -197,28 +197,24 @@ e2e_settle() {
   done
 }
 
-# e2e_wait_for TEXT: waits until TEXT appears on the screen (10 s), else fails.
-e2e_wait_for() {
+# e2e_wait_grep GREP-OPTION TEXT: waits (10 s) until grep with that option (-F: TEXT
+# anywhere, -xF: TEXT as a whole line) finds TEXT on the screen, else fails.
+e2e_wait_grep() {
   local i
   for i in $(seq 1 100); do
-    e2e_screen | grep -qF -- "$1" && return 0
+    e2e_screen | grep -q "$1" -- "$2" && return 0
     sleep 0.1
   done
   e2e_screen >&2
-  fail "screen never showed: $1"
+  fail "screen never showed$([ "$1" = -xF ] && echo " the line"): $2"
 }
+
+# e2e_wait_for TEXT: waits until TEXT appears on the screen (10 s), else fails.
+e2e_wait_for() { e2e_wait_grep -F "$1"; }
 
 # e2e_wait_line TEXT: like e2e_wait_for, for a whole line of the screen: a command's output,
 # not the echo of the command line typed to make it.
-e2e_wait_line() {
-  local i
-  for i in $(seq 1 100); do
-    e2e_screen | grep -qxF -- "$1" && return 0
-    sleep 0.1
-  done
-  e2e_screen >&2
-  fail "screen never showed the line: $1"
-}
+e2e_wait_line() { e2e_wait_grep -xF "$1"; }
 
 # e2e_row N: row N (1-based) of the screen.
 e2e_row() { e2e_screen | sed -n "${1}p"; }
