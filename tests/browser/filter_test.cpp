@@ -37,7 +37,7 @@ fixture::League league() {
   fixture::League l(28);
   l.team(0, "ACE", "Aces");
   l.team(1, "BEA", "Bears");
-  for (int i = 2; i < 26; ++i) l.team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
+  l.fillerTeams(2);
   struct Skater {
     int team, jersey;
     char position;

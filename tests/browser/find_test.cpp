@@ -32,7 +32,7 @@ fixture::League league() {
   l.team(0, "ACE", "Aces");
   l.team(1, "BEA", "Bears");
   l.team(2, "CAT", "Cats");
-  for (int i = 3; i < 26; ++i) l.team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
+  l.fillerTeams(3);
   for (int i = 0; i < 30; ++i)
     l.player(0, i + 1, 'C', "Skater", std::string{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)}, i < 28 ? -2 : -1);
   l.player(1, 9, 'D', "Bob", "Bear");

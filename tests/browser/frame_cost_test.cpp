@@ -61,7 +61,7 @@ class PresentingBackend : public console::Backend {
 
 fixture::League fortySkaters() {
   fixture::League league(28);
-  for (int i = 0; i < 26; ++i) league.team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
+  league.fillerTeams(0);
   for (int i = 0; i < 40; ++i)
     league.player(0, i + 1, 'C', "Skater", std::string{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)},
                   i < 28 ? -2 : -1);  // 28 roster slots; the rest on none

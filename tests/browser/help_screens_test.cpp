@@ -15,7 +15,7 @@ namespace {
 fixture::League league() {
   fixture::League l(28);
   l.team(0, "ACE", "Aces");
-  for (int i = 1; i < 26; ++i) l.team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
+  l.fillerTeams(1);
   l.player(0, 9, 'D', "Bob", "Bear");
   l.player(0, 12, 'C', "Cal", "Cole");
   l.player(0, 30, 'G', "Gus", "Goal");

@@ -36,7 +36,7 @@ fixture::League skaters(int n) {
   fixture::League league(28);
   league.team(0, "ACE", "Aces");
   league.team(1, "BEA", "Bears");
-  for (int i = 2; i < 26; ++i) league.team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
+  league.fillerTeams(2);
   for (int i = 0; i < n; ++i) {
     std::string last = {static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
     uint16_t key = league.player(0, i % 98 + 1, 'C', "Skater", last, i < 28 ? -2 : -1);

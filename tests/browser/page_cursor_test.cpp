@@ -20,7 +20,7 @@ namespace {
 fixture::League smallLeague() {
   fixture::League league(28);
   league.team(0, "ACE", "Aces");
-  for (int i = 1; i < 26; ++i) league.team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
+  league.fillerTeams(1);
   league.player(0, 9, 'D', "Bob", "Bear");
   league.player(0, 30, 'G', "Gus", "Goal");
   return league;

@@ -38,7 +38,7 @@ void runLoop() {
 fixture::League bigTeam(int n) {
   fixture::League league(28);
   league.team(0, "ACE", "Aces");
-  for (int i = 1; i < 26; ++i) league.team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
+  league.fillerTeams(1);
   for (int i = 0; i < n; ++i) {
     std::string last = {static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
     league.player(0, i % 98 + 1, 'C', "Skater", last, i < 28 ? -2 : -1);

@@ -33,7 +33,7 @@ fixture::League league() {
   fixture::League l(28);
   l.team(0, "ACE", "Aces");
   l.team(1, "BEA", "Bears");
-  for (int i = 2; i < 26; ++i) l.team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
+  l.fillerTeams(2);
   const uint16_t bob = l.player(0, 9, 'D', "Bob", "Bear");
   l.stat(bob, GOALS, 4).stat(bob, ASSISTS, 3).stat(bob, POINTS, 7);
   l.player(0, 14, 'C', "Cid", "Cub");

@@ -54,6 +54,11 @@ League::League(int teamRecords) : teamRecords_(teamRecords) {
   }
 }
 
+League& League::fillerTeams(int from) {
+  for (int i = from; i < 26; ++i) team(i, "X" + std::to_string(i), "Zeta " + std::to_string(i));
+  return *this;
+}
+
 League& League::team(int index, const std::string& code, const std::string& longName,
                      const std::string& shortName) {
   size_t base = static_cast<size_t>(index) * TEAMRECORDSIZE;

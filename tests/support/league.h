@@ -19,6 +19,9 @@ class League {
   // Names team i (code at most 4, long name at most 20, short name at most 12 characters).
   League& team(int index, const std::string& code, const std::string& longName,
                const std::string& shortName = "");
+  // Names teams from..25 "X<i>", "Zeta <i>": the rest of a 26-team league, sorted after
+  // the teams a test names itself.
+  League& fillerTeams(int from);
 
   // Adds a player (position 'G' for a goalie) with the next key record, attribute and
   // statistics records. With rosterSlot -2 he goes into the first free roster slot of his
