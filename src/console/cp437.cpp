@@ -1,5 +1,7 @@
 #include "console/cp437.h"
 
+#include "console/utf8.h"
+
 namespace console {
 
 namespace {
@@ -46,6 +48,17 @@ int cp437Byte(char32_t c) {
   for (int b = 128; b < 256; ++b)
     if (HIGH[b - 128] == c) return b;
   return -1;
+}
+
+std::string cp437ToUtf8(const std::string& cp437) {
+  std::string out;
+  for (unsigned char b : cp437) {
+    if (b < 0x80)
+      out.push_back(static_cast<char>(b));
+    else
+      appendUtf8(&out, cp437Glyph(b));
+  }
+  return out;
 }
 
 }  // namespace console

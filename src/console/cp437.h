@@ -3,6 +3,7 @@
 // terminal shows the game's bytes (accented names, the glyphs of the control bytes)
 // the way the PC did. The bytes themselves are never converted.
 #include <cstdint>
+#include <string>
 
 namespace console {
 
@@ -12,5 +13,9 @@ char32_t cp437Glyph(uint8_t b);
 
 // The screen byte whose glyph is the code point c (typed non-ASCII letters), or -1.
 int cp437Byte(char32_t c);
+
+// Stored text as UTF-8: the upper half as its glyphs; bytes below 128, the control bytes
+// too, stay what they are, for the caller to quote or escape.
+std::string cp437ToUtf8(const std::string& cp437);
 
 }  // namespace console

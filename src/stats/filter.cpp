@@ -654,17 +654,6 @@ bool validKind(int16_t kind) { return kind >= 0 && kind <= 2; }
 
 }  // namespace
 
-// Code page 437 text as UTF-8, for the messages of SETLISTFILTERUTF8.
-static std::string utf8Of(const std::string& cp437) {
-  std::string out;
-  for (char c : cp437) {
-    const auto b = static_cast<uint8_t>(c);
-    if (b < 0x80) out += c;
-    else console::appendUtf8(&out, console::cp437Glyph(b));
-  }
-  return out;
-}
-
 bool SETLISTFILTERUTF8(const std::string& utf8, std::string* error) {
   std::string text;
   for (size_t i = 0; i < utf8.size();) {
@@ -682,7 +671,7 @@ bool SETLISTFILTERUTF8(const std::string& utf8, std::string* error) {
   }
   std::string message;
   const bool set = SETLISTFILTER(text, &message);
-  if (!set && error) *error = utf8Of(message);
+  if (!set && error) *error = console::cp437ToUtf8(message);
   return set;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "db/names.h"
 #include "db/player_layout.h"
 #include "db/tables.h"
@@ -205,7 +206,7 @@ TEST(SiteTeamPages, LinesAreTheLineEditors) {
         std::string text = cell.TEXT;
         text.erase(0, text.find_first_not_of(' '));
         text.erase(text.find_last_not_of(' ') + 1);
-        if (cell.PLAYER >= 0) text += " " + rinkexport::toUtf8(PLAYERNAME(static_cast<uint16_t>(cell.PLAYER)));
+        if (cell.PLAYER >= 0) text += " " + console::cp437ToUtf8(PLAYERNAME(static_cast<uint16_t>(cell.PLAYER)));
         empty |= text == "?";
         broken |= cell.BROKEN;
         EXPECT_EQ(cells[p], text) << "position " << p + 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/cp437.h"
 #include "browser/edit_rules.h"
 #include "db/bytes.h"
 #include "db/names.h"
@@ -25,14 +26,14 @@ namespace {
 using rinkexport::CellValue;
 
 std::string shown(const CellValue& v) {
-  return v.isText ? rinkexport::toUtf8(v.text) : rinkexport::decimal(v.number, v.decimals);
+  return v.isText ? console::cp437ToUtf8(v.text) : rinkexport::decimal(v.number, v.decimals);
 }
 
-std::string playerName(uint16_t key) { return rinkexport::toUtf8(PLAYERNAME(key)); }
+std::string playerName(uint16_t key) { return console::cp437ToUtf8(PLAYERNAME(key)); }
 
-std::string teamName(int team) { return rinkexport::toUtf8(TEAMNAME(team)); }
+std::string teamName(int team) { return console::cp437ToUtf8(TEAMNAME(team)); }
 
-std::string teamCode(int team) { return rinkexport::toUtf8(TEAMCODETEXT(team)); }
+std::string teamCode(int team) { return console::cp437ToUtf8(TEAMCODETEXT(team)); }
 
 int playerCount() { return TABLELENGTH(KEYTABLE) / KEYRECORDSIZE; }
 

@@ -8,6 +8,7 @@
 
 #include "browser/list_output.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/standard_text.h"
 #include "console/visible_text.h"
 #include "db/journal_restore.h"
@@ -75,7 +76,7 @@ int runExport(const std::vector<std::string>& args) {
   };
   if (!SETLISTFILTERUTF8(o.where, &error)) return filterError(error);
   if (const std::string refusal = LISTFILTERERROR(o.kind); !refusal.empty())
-    return filterError(rinkexport::toUtf8(refusal));
+    return filterError(console::cp437ToUtf8(refusal));
 
   // Read the league exactly as the editor's start-up does, in its folder.
   HeldFolder start;  // the folder the tool was started in

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "console/cp437.h"
-#include "console/utf8.h"
 #include "console/visible_text.h"
 #include "export/column_values.h"
 #include "stats/columns.h"
@@ -17,25 +16,13 @@ namespace {
 
 // A cell as UTF-8 text: texts converted, numbers as decimals.
 std::string cellText(const CellValue& v, char mark = '.') {
-  return v.isText ? toUtf8(v.text) : decimal(v.number, v.decimals, mark);
+  return v.isText ? console::cp437ToUtf8(v.text) : decimal(v.number, v.decimals, mark);
 }
 
 const char* keyName(int16_t kind) { return kind == KINDTEAMS ? "team_index" : "key"; }
 
 }  // namespace
 
-std::string toUtf8(const std::string& cp437) {
-  std::string out;
-  for (unsigned char b : cp437) {
-    // Only the upper half differs from ASCII; control bytes stay what they are, for the
-    // writers to quote or escape.
-    if (b < 0x80)
-      out.push_back(static_cast<char>(b));
-    else
-      console::appendUtf8(&out, console::cp437Glyph(b));
-  }
-  return out;
-}
 
 const char* VALUESNAME() {
   const bool playoffs = (FLAG & FLAGPLAYOFFS) != 0, changes = (FLAG & FLAGCHANGES) != 0;
@@ -128,10 +115,10 @@ void writeJson(int16_t kind, std::string* out) {
     for (int16_t c = 0; c < columns; ++c) {
       const CellValue v = columnValue(kind, c, e);
       *out += ", " + jsonString(SORTTABLE[kind].TEXTS[c]) + ": ";
-      *out += v.isText ? jsonString(toUtf8(v.text)) : decimal(v.number, v.decimals);
+      *out += v.isText ? jsonString(console::cp437ToUtf8(v.text)) : decimal(v.number, v.decimals);
     }
     for (int16_t x : extraColumns(kind))
-      *out += ", " + jsonString(extraColumnName(x)) + ": " + jsonString(toUtf8(columnValue(kind, x, e).text));
+      *out += ", " + jsonString(extraColumnName(x)) + ": " + jsonString(console::cp437ToUtf8(columnValue(kind, x, e).text));
     *out += i + 1 < PLAYERLISTLINES ? "},\n" : "}\n";
   }
   *out += "  ]\n}\n";

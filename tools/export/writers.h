@@ -28,11 +28,10 @@ void writeJson(int16_t kind, std::string* out);
 // or "playoffs changes" (the last two differences against the snapshot, not values).
 const char* VALUESNAME();
 
-// Helpers, exposed for their own sake: code page 437 bytes to UTF-8; a number scaled by
-// 10^decimals as a decimal ("33.4", "0.334", "-0.5"; mark ',' gives "33,4"); a CSV field
+// Helpers, exposed for their own sake (code page 437 to UTF-8 is console::cp437ToUtf8): a
+// number scaled by 10^decimals as a decimal ("33.4", "0.334", "-0.5"; mark ',' gives "33,4"); a CSV field
 // (quoted when it holds the delimiter, a quote or a line end; its control characters as
 // visible escapes, "\x1b", console/visible_text.h); a JSON string.
-std::string toUtf8(const std::string& cp437);
 std::string decimal(int number, int decimals, char mark = '.');
 std::string csvField(const std::string& utf8, char delimiter = ',');
 std::string jsonString(const std::string& utf8);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "browser/edit_rules.h"
 #include "console/visible_text.h"
 #include "db/consistency.h"
@@ -26,7 +27,7 @@ namespace {
 using rinkexport::CellValue;
 
 std::string shown(const CellValue& v) {
-  return v.isText ? rinkexport::toUtf8(v.text) : rinkexport::decimal(v.number, v.decimals);
+  return v.isText ? console::cp437ToUtf8(v.text) : rinkexport::decimal(v.number, v.decimals);
 }
 
 // A number as the file writes it: a decimal comma read as the point.
@@ -40,7 +41,7 @@ std::string numberText(std::string_view text, bool decimalComma) {
 // bytes is exported with them as escapes ("\x1b") and is the same when it comes back so.
 bool sameValue(const CellValue& v, const std::string& text, bool decimalComma) {
   if (v.isText) {
-    const std::string stored = rinkexport::toUtf8(v.text);
+    const std::string stored = console::cp437ToUtf8(v.text);
     return text == stored || text == console::visibleText(stored);
   }
   int32_t n = 0;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "console/cp437.h"
 #include "console/visible_text.h"
 #include "db/names.h"
 #include "db/tables.h"
@@ -28,7 +29,7 @@ std::string escapeHtml(const std::string& utf8) {
   return out;
 }
 
-std::string leagueText(const std::string& cp437) { return escapeHtml(rinkexport::toUtf8(cp437)); }
+std::string leagueText(const std::string& cp437) { return escapeHtml(console::cp437ToUtf8(cp437)); }
 
 const std::vector<PageLink>& SITEPAGES() {
   static const std::vector<PageLink> pages = {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "console/cp437.h"
 #include "db/names.h"
 #include "db/tables.h"
 #include "db/team_layout.h"
@@ -106,7 +107,7 @@ std::string gamesSection(int16_t team, const std::vector<SeasonDate>& dates) {
 std::string teamPageWith(int16_t team, bool playoffs, bool changes, const std::string& siteTitle,
                          const std::vector<SeasonDate>& dates) {
   const std::string file = teamPageFile(team);
-  std::string out = pageStart(siteTitle, rinkexport::toUtf8(TEAMNAME(team, TEAMNAMECHARACTERS)), file.c_str());
+  std::string out = pageStart(siteTitle, console::cp437ToUtf8(TEAMNAME(team, TEAMNAMECHARACTERS)), file.c_str());
   const std::string code = exportTeamCode(team);
   if (code.empty())
     out += "<p class=\"note\">The export cannot name this team by its code: its tables carry no export "
