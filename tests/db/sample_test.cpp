@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -235,5 +236,65 @@ TEST(Sample, UsageErrorsEndWithStatusTwo) {
     EXPECT_EQ(output.rfind("rinktool-sample: ", 0), 0u) << output;
     EXPECT_NE(output.find(" (see rinktool-sample --help)\n"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(folder));
+  }
+}
+
+namespace {
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Each entry of folder as it is: a link by where it leads, a file by its bytes.
+std::map<std::string, std::string> entriesOf(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    out[e.path().filename().string()] =
+        e.is_symlink() ? "link to " + fs::read_symlink(e.path()).string() : fixture::readText(e.path());
+  return out;
+}
+
+}  // namespace
+
+// A folder that holds any of the game's files already (a league, a mistyped folder, a link
+// another account planted in the name's place) is refused whole: nothing in it changes,
+// nothing is written where a link leads.
+TEST(Sample, AFolderHoldingAGameFileIsLeftAsItIs) {
+  TempDir dir;
+  const fs::path victim = dir.path() / "victim";
+  writeText(victim, "kept");
+  struct Case {
+    const char* name;
+    void (*plant)(const fs::path& folder, const fs::path& victim);
+  } cases[] = {
+      {"a league", [](const fs::path& f, const fs::path&) {
+         std::string output;
+         ASSERT_EQ(runSample(f.string() + " --seed 7", &output), 0) << output;
+       }},
+      {"one file of it", [](const fs::path& f, const fs::path&) {
+         fs::create_directories(f);
+         writeText(f / "season.old", "mine");
+       }},
+      {"a link to a file", [](const fs::path& f, const fs::path& v) {
+         fs::create_directories(f);
+         fs::create_symlink(v, f / "teams.db");
+       }},
+      {"a dangling link", [](const fs::path& f, const fs::path& v) {
+         fs::create_directories(f);
+         fs::create_symlink(v.string() + "-missing", f / "key.db");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string folderName = c.name;  // the command line is not quoted
+    for (char& ch : folderName) ch = ch == ' ' ? '-' : ch;
+    const fs::path folder = dir.path() / folderName;
+    c.plant(folder, victim);
+    const auto before = entriesOf(folder);
+    std::string output;
+    EXPECT_EQ(runSample(folder.string(), &output), 1);
+    EXPECT_NE(output.find("already: a sample league goes into a new or empty folder; nothing written"),
+              std::string::npos) << output;
+    EXPECT_EQ(entriesOf(folder), before);
+    EXPECT_EQ(fixture::readText(victim), "kept");
+    EXPECT_FALSE(fs::exists(victim.string() + "-missing"));
   }
 }

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "console/options.h"
 #include "console/visible_text.h"
+#include "db/os_files.h"
 #include "db/program_arguments.h"
 #include "db/standard_streams.h"
 #include "db/tables.h"
@@ -28,13 +28,9 @@ bool parseSeed(const char* text, uint64_t* seed) {
   return true;
 }
 
-bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  if (bytes.size() > MAXFILELENGTH) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
+// A new file of the current folder: never one that is there already, nor through a link.
+bool writeNewFile(const char* name, const std::vector<uint8_t>& bytes) {
+  return bytes.size() <= MAXFILELENGTH && WRITENEWFILE(name, std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace
@@ -49,9 +45,10 @@ int main(int argc, char** argv) {
       "rinktool-sample DIR [--seed N] [--teams 26|24] [--largest]",
       "Writes an invented league into DIR (created when missing): the game's key.db, att.db,\n"
       "season.db, schedule.db, teams.db, carteams.db and the snapshots season.old and\n"
-      "teams.old, with a season partly played. The same seed gives the same league.\n",
+      "teams.old, with a season partly played. The same seed gives the same league. A DIR\n"
+      "that holds any of these files already is left as it is.\n",
       "",
-      {{0, "the league is written"}, {1, "a file or the folder cannot be written"}, {2, "a bad command line"}},
+      {{0, "the league is written"}, {1, "DIR holds a game file already, or a file or the folder cannot be written"}, {2, "a bad command line"}},
       [&](const std::string& dir) -> std::string {
         if (!folder.empty()) return "only one folder";
         if (dir.empty()) return "no folder named ''";
@@ -85,11 +82,24 @@ int main(int argc, char** argv) {
     ERRORLINE("cannot create '" + console::visibleText(folder) + "': " + error.message());
     return 1;
   }
+  // The files are written in the folder itself, and only where none of them is: a league
+  // there (a mistyped folder) is never written over, nor a link planted in its place.
+  HeldFolder start;
+  if (!start.ok() || !CHANGEFOLDER(folder)) {
+    ERRORLINE("cannot open '" + console::visibleText(folder) + "': " + std::strerror(errno));
+    return 1;
+  }
+  for (int id = 0; id < GAMEFILECOUNT; ++id)
+    if (ENTRYKINDOF(GAMEFILES[id].NAME) != ENTRYKIND::MISSING) {
+      ERRORLINE("'" + console::visibleText(folder) + "' holds " + GAMEFILES[id].NAME +
+                " already: a sample league goes into a new or empty folder; nothing written");
+      return 1;
+    }
   const sample::Files files = sample::generateLeague(options);
   for (int id = 0; id < GAMEFILECOUNT; ++id) {
-    const std::filesystem::path path = UTF8PATH(folder) / GAMEFILES[id].NAME;
-    if (!writeFile(path, sample::bytesOf(files, static_cast<GAMEFILEID>(id)))) {
-      ERRORLINE("cannot write '" + console::visibleText(folder + "/" + GAMEFILES[id].NAME) + "'");
+    if (!writeNewFile(GAMEFILES[id].NAME, sample::bytesOf(files, static_cast<GAMEFILEID>(id)))) {
+      ERRORLINE("cannot write '" + console::visibleText(folder + "/" + GAMEFILES[id].NAME) + "': " +
+                std::strerror(errno));
       return 1;
     }
   }
